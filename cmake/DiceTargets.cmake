@@ -1,0 +1,35 @@
+# Target helpers: every source file is found by glob, so adding a file needs no CMake edit.
+
+set(DICE_WARNING_FLAGS -Wall -Wextra -Wpedantic -Werror)
+
+# dice_glob_sources(<out-var> <folder>...) - every .cpp below the folders (relative to the source root).
+function(dice_glob_sources out_var)
+    set(patterns "")
+    foreach(folder IN LISTS ARGN)
+        list(APPEND patterns "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+    endforeach()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+    list(SORT sources)
+    set(${out_var} "${sources}" PARENT_SCOPE)
+endfunction()
+
+# dice_add_library(<name> <folder>...) - a static library of the folders' sources. A library whose folders
+# are still empty gets one generated empty source, so targets linking it keep working.
+function(dice_add_library name)
+    dice_glob_sources(sources ${ARGN})
+    if(NOT sources)
+        set(placeholder "${CMAKE_BINARY_DIR}/generated/${name}_empty.cpp")
+        file(CONFIGURE OUTPUT "${placeholder}" CONTENT "// ${name} has no sources yet.\n")
+        set(sources "${placeholder}")
+    endif()
+    add_library(${name} STATIC ${sources})
+    target_compile_options(${name} PRIVATE ${DICE_WARNING_FLAGS})
+endfunction()
+
+# dice_add_executable(<name> <source>...) - an executable in the build folder's root, with the assets built.
+function(dice_add_executable name)
+    add_executable(${name} ${ARGN})
+    target_compile_options(${name} PRIVATE ${DICE_WARNING_FLAGS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+    add_dependencies(${name} dice_assets)
+endfunction()
