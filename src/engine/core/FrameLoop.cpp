@@ -1,0 +1,21 @@
+#include "engine/core/FrameLoop.h"
+
+#include "engine/platform/Platform.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+void FrameLoop::Frame() {
+    scene_.ApplyPendingReload();
+    platform_.PollEvents();
+    Time::BeginFrame(platform_.FrameSeconds());
+    scene_.RunStarts();
+    scene_.RunUpdates();
+    scene_.routines().ResumeTimed();
+    scene_.FlushDestroyed();
+    platform_.Render(scene_);
+    scene_.routines().ResumeEndOfFrame();
+    scene_.FlushDestroyed();
+}
+
+}  // namespace engine

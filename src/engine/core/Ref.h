@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <type_traits>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+// A non-owning handle to a scene object or component. It tests false, and get() returns nullptr, once
+// the object it names has been destroyed, so stale references are answered safely.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) : id_(object ? object->id() : ObjectId{}) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+
+    T* get() const { return static_cast<T*>(Object::Resolve(id_)); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+    // Two handles are equal when they name the same live object; all dead handles equal nullptr.
+    bool operator==(const Ref& other) const { return get() == other.get(); }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    bool operator==(const T* other) const { return get() == other; }
+
+private:
+    ObjectId id_;
+};
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/routine/Routine.h"
+#include "support/StepPlatform.h"
+
+using namespace engine;
+
+namespace {
+
+struct Host : Component {};
+
+// Sets a flag when destroyed, to see whether a routine's locals were torn down.
+struct Sentinel {
+    bool* destroyed;
+    ~Sentinel() { *destroyed = true; }
+};
+
+Routine Ticker(std::vector<std::string>& log, std::string name, int steps) {
+    for (int i = 0; i < steps; ++i) {
+        log.push_back(name);
+        co_await NextFrame();
+    }
+}
+
+class RoutineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host = f.scene.CreateObject("host")->AddComponent<Host>();
+        f.Frames(1);
+    }
+    testsupport::SceneFixture f;
+    Host* host = nullptr;
+};
+
+TEST_F(RoutineTest, RunsAtOnceUpToItsFirstWaitThenOncePerFrameInStartOrder) {
+    std::vector<std::string> log;
+    host->StartRoutine(Ticker(log, "a", 3));
+    host->StartRoutine(Ticker(log, "b", 3));
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+    f.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "a", "b"}));
+}
+
+struct WaitCase {
+    const char* name;
+    std::function<Routine(int&)> make;
+    bool resumesWhileTimeStands;
+};
+
+class WaitKindTest : public RoutineTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(WaitKindTest, UnderTimeScaleZero) {
+    int resumed = 0;
+    Time::setTimeScale(0);
+    host->StartRoutine(GetParam().make(resumed));
+    f.Frames(30);
+    EXPECT_EQ(resumed > 0, GetParam().resumesWhileTimeStands) << GetParam().name;
+    Time::setTimeScale(1);
+    f.Frames(30);
+    EXPECT_GT(resumed, 0) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WaitKindTest,
+    ::testing::Values(WaitCase{"next frame", [](int& n) -> Routine { co_await NextFrame(); ++n; }, true},
+                      WaitCase{"scaled seconds", [](int& n) -> Routine { co_await WaitForSeconds(0.1); ++n; }, false},
+                      WaitCase{"real seconds", [](int& n) -> Routine { co_await WaitForSecondsRealtime(0.1); ++n; }, true},
+                      WaitCase{"end of frame", [](int& n) -> Routine { co_await EndOfFrame(); ++n; }, true}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        std::replace(n.begin(), n.end(), ' ', '_');
+        return n;
+    });
+
+TEST_F(RoutineTest, SecondsWaitsCountFramesAtTheFixedStep) {
+    int frameResumed = 0;
+    host->StartRoutine([](int& at) -> Routine {
+        co_await WaitForSeconds(0.1);
+        at = static_cast<int>(Time::frameCount());
+    }(frameResumed));
+    const int startFrame = static_cast<int>(Time::frameCount());
+    f.Frames(10);
+    EXPECT_EQ(frameResumed - startFrame, 6);  // 6 steps of 1/60 s reach 0.1 s
+}
+
+TEST_F(RoutineTest, EndOfFrameResumesAfterRenderingOfTheSameFrame) {
+    std::vector<std::string> log;
+    struct Renders : Component {
+        std::vector<std::string>* log;
+        void Update() override { log->push_back("update"); }
+    };
+    f.scene.CreateObject("u")->AddComponent<Renders>()->log = &log;
+    f.Frames(1);
+    log.clear();
+    host->StartRoutine([](std::vector<std::string>& l, testsupport::StepPlatform& p) -> Routine {
+        for (int i = 0; i < 2; ++i) {
+            co_await EndOfFrame();
+            l.push_back("eof after render " + std::to_string(p.rendered));
+        }
+    }(log, f.platform));
+    const int rendered = f.platform.rendered;
+    f.Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "eof after render " + std::to_string(rendered + 1), "update",
+                                             "eof after render " + std::to_string(rendered + 2)}));
+}
+
+TEST_F(RoutineTest, AwaitingARoutineResumesTheCallerInTheFrameItEnds) {
+    std::vector<std::string> log;
+    host->StartRoutine([](Host* h, std::vector<std::string>& l) -> Routine {
+        l.push_back("outer begins");
+        co_await h->StartRoutine([](std::vector<std::string>& l2) -> Routine {
+            co_await WaitForSeconds(0.05);
+            l2.push_back("inner ends at " + std::to_string(Time::frameCount()));
+        }(l));
+        l.push_back("outer resumes at " + std::to_string(Time::frameCount()));
+    }(host, log));
+    f.Frames(5);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[1].substr(14), log[2].substr(17));
+}
+
+TEST_F(RoutineTest, AwaitingARoutineThatEndsAtOnceDoesNotSuspend) {
+    bool after = false;
+    host->StartRoutine([](Host* h, bool& done) -> Routine {
+        co_await h->StartRoutine([]() -> Routine { co_return; }());
+        done = true;
+    }(host, after));
+    EXPECT_TRUE(after);
+}
+
+TEST_F(RoutineTest, StopByNameStopsOnlyThatNameAndDestroysItsLocals) {
+    std::vector<std::string> log;
+    bool destroyed = false;
+    host->StartRoutine("Blink", [](bool& d) -> Routine {
+        Sentinel s{&d};
+        for (;;) co_await NextFrame();
+    }(destroyed));
+    host->StartRoutine("Other", Ticker(log, "other", 100));
+    host->StopRoutine("Blink");
+    EXPECT_TRUE(destroyed);
+    f.Frames(2);
+    EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(RoutineTest, RoutinesEndWithTheirComponentAndWhenItsObjectGoesInactive) {
+    std::vector<std::string> log;
+    host->StartRoutine(Ticker(log, "t", 100));
+    host->gameObject().SetActive(false);
+    f.Frames(2);
+    EXPECT_EQ(log.size(), 1u);
+    host->gameObject().SetActive(true);
+    bool destroyed = false;
+    host->StartRoutine([](bool& d) -> Routine {
+        Sentinel s{&d};
+        for (;;) co_await NextFrame();
+    }(destroyed));
+    f.scene.Destroy(&host->gameObject());
+    EXPECT_FALSE(destroyed);
+    f.Frames(1);
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(RoutineTest, ARoutineBelongsToTheComponentItWasStartedOn) {
+    auto* other = f.scene.CreateObject("other")->AddComponent<Host>();
+    std::vector<std::string> log;
+    // The routine is made by "other" but started on host: stopping other leaves it running.
+    host->StartRoutine(Ticker(log, "t", 100));
+    other->StopAllRoutines();
+    f.Frames(1);
+    EXPECT_EQ(log.size(), 2u);
+    host->StopAllRoutines();
+    f.Frames(1);
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(RoutineTest, ARoutineNeverStartedDoesNothingAndFreesItsLocals) {
+    bool ran = false;
+    bool destroyed = false;
+    {
+        Routine unused = [](bool& r, bool& d) -> Routine {
+            Sentinel s{&d};
+            r = true;
+            co_return;
+        }(ran, destroyed);
+    }
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(destroyed);  // the body never ran, so the local was never made
+}
+
+TEST_F(RoutineTest, ARoutineMayStopItselfAndEndsAtItsNextWait) {
+    int steps = 0;
+    host->StartRoutine("Self", [](Host* h, int& n) -> Routine {
+        for (;;) {
+            ++n;
+            h->StopRoutine("Self");
+            co_await NextFrame();
+        }
+    }(host, steps));
+    f.Frames(3);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(f.scene.routines().count(), 0u);
+}
+
+TEST_F(RoutineTest, StoppingAnAwaitedRoutineReleasesItsCaller) {
+    auto* worker = f.scene.CreateObject("worker")->AddComponent<Host>();
+    bool callerDone = false;
+    std::vector<std::string> log;
+    host->StartRoutine([](Host* w, bool& done, std::vector<std::string>& l) -> Routine {
+        co_await w->StartRoutine(Ticker(l, "x", 0));
+        co_await w->StartRoutine([]() -> Routine {
+            for (;;) co_await NextFrame();
+        }());
+        done = true;
+    }(worker, callerDone, log));
+    worker->StopAllRoutines();
+    f.Frames(1);
+    EXPECT_TRUE(callerDone);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/time/Time.h"
+
+namespace testsupport {
+
+// A platform with a fixed 1/60 s step that feeds one queued set of touches per frame. Engine tests use
+// it to run real frames without SDL.
+class StepPlatform : public engine::Platform {
+public:
+    double step = 1.0 / 60.0;
+    std::vector<std::vector<engine::Touch>> touchFrames;
+    int rendered = 0;
+
+    void PollEvents() override {
+        if (touchFrames.empty()) {
+            engine::Input::Clear();
+            return;
+        }
+        engine::Input::SetTouches(touchFrames.front());
+        touchFrames.erase(touchFrames.begin());
+    }
+    double FrameSeconds() override { return step; }
+    void Render(engine::Scene&) override { ++rendered; }
+};
+
+// A scene, a step platform and a frame loop, with the clock reset so every test starts at frame 0.
+struct SceneFixture {
+    SceneFixture() { engine::Time::Reset(); }
+    engine::Scene scene;
+    StepPlatform platform;
+    engine::FrameLoop loop{scene, platform};
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) loop.Frame();
+    }
+};
+
+}  // namespace testsupport
