@@ -1,0 +1,58 @@
+#include "input/TouchManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+
+namespace dice {
+
+void TouchManager::TouchEvent::Subscribe(const void* target, std::string_view method, TouchDelegate handler) {
+    auto next = handlers_ ? std::make_shared<std::vector<Handler>>(*handlers_)
+                          : std::make_shared<std::vector<Handler>>();
+    next->push_back({target, method, std::move(handler)});
+    handlers_ = std::move(next);
+}
+
+void TouchManager::TouchEvent::Unsubscribe(const void* target, std::string_view method) {
+    if (!handlers_) return;
+    auto match = [&](const Handler& h) { return h.target == target && h.method == method; };
+    auto last = std::find_if(handlers_->rbegin(), handlers_->rend(), match);
+    if (last == handlers_->rend()) return;
+    auto next = std::make_shared<std::vector<Handler>>(*handlers_);
+    next->erase(next->begin() + (std::distance(last, handlers_->rend()) - 1));
+    handlers_ = std::move(next);
+}
+
+void TouchManager::TouchEvent::Raise(const engine::Touch& eventData) const {
+    // Holding our own reference keeps this list alive even if a handler replaces it.
+    const auto handlers = handlers_;
+    if (!handlers) return;
+    for (const Handler& h : *handlers) h.call(eventData);
+}
+
+TouchManager* TouchManager::Instance() {
+    if (!_instance && engine::Scene::Current()) _instance = engine::Scene::Current()->FindComponent<TouchManager>();
+    return _instance.get();
+}
+
+void TouchManager::Update() {
+    if (engine::Input::touchCount() < 1) return;
+    const engine::Touch touch = engine::Input::GetTouch(0);
+    switch (touch.phase) {
+        case engine::TouchPhase::Began:
+            OnTouchDown.Raise(touch);
+            break;
+        case engine::TouchPhase::Ended:
+        case engine::TouchPhase::Canceled:
+            OnTouchUp.Raise(touch);
+            break;
+        case engine::TouchPhase::Moved:
+            OnTouchDrag.Raise(touch);
+            break;
+        case engine::TouchPhase::Stationary:
+            break;
+    }
+}
+
+}  // namespace dice
