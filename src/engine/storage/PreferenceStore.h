@@ -1,0 +1,44 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/storage/DataDirectory.h"
+
+namespace engine {
+
+// Small lasting values (charges, flags, high score...) by key, as integers or strings, kept in
+// "prefs.json" in the data directory. Every change rewrites the whole file atomically at once, so the
+// file always holds a complete store.
+class PreferenceStore {
+public:
+    static constexpr const char* kFileName = "prefs.json";
+
+    explicit PreferenceStore(DataDirectory& directory) : directory_(directory) {}
+
+    // A missing file gives an empty store. A damaged one is set aside under a new name (one error
+    // line) and the store starts empty; it never throws.
+    void Load();
+
+    bool HasKey(const std::string& key) const;
+    // The default also when the key holds the other type.
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    std::string GetString(const std::string& key, std::string defaultValue = "") const;
+    // Setting a key of the other type changes its type; it keeps its place in the order.
+    void SetInt(const std::string& key, int value);
+    void SetString(const std::string& key, std::string value);
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+    // In the order the keys were first set.
+    std::vector<std::string> Keys() const;
+
+private:
+    void Save();
+    void SetAsideDamaged(const std::string& what);
+
+    DataDirectory& directory_;
+    nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
+};
+
+}  // namespace engine

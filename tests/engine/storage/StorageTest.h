@@ -1,0 +1,57 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+
+// A fresh, empty folder per test, removed afterwards; the console stays quiet because these tests
+// provoke errors on purpose and read them from the log capture.
+class StorageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dice-storage-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        Log::ClearCapture();
+        Log::SetConsoleEnabled(false);
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+        Log::SetConsoleEnabled(true);
+        Log::ClearCapture();
+    }
+
+    static void PutFile(const std::filesystem::path& file, std::string_view bytes) {
+        std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    static std::string FileText(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static int Errors() { return Log::Count(Log::Level::Error); }
+
+    static std::string LastError() {
+        const auto& captured = Log::Captured();
+        const auto found = std::find_if(captured.rbegin(), captured.rend(),
+                                        [](const Log::Entry& e) { return e.level == Log::Level::Error; });
+        return found == captured.rend() ? std::string() : found->text;
+    }
+
+    std::filesystem::path root_;
+};
+
+}  // namespace engine
