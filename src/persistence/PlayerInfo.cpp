@@ -1,0 +1,171 @@
+#include "persistence/PlayerInfo.h"
+
+#include <stdexcept>
+
+#include "engine/log/Log.h"
+#include "engine/storage/PreferenceStore.h"
+#include "game/GameController.h"
+
+namespace dice {
+
+namespace {
+
+constexpr const char* kHighScore = "HighScore";
+constexpr const char* kUndoCount = "UndoCount";
+constexpr const char* kBombCount = "BombCount";
+constexpr const char* kScoreMark = "ScoreMark";
+constexpr const char* kScoreMarkCount = "ScoreMarkCount";
+constexpr const char* kSecondChance = "SecondChance";
+constexpr const char* kFirstOpen = "FirstOpen";
+constexpr const char* kBombUnlocked = "BombUnlocked";
+constexpr const char* kUndoUnlocked = "UndoUnlocked";
+constexpr const char* kActiveDiceTheme = "ActiveDiceTheme";
+constexpr const char* kActiveBG = "ActiveBG";
+constexpr const char* kMuteSFX = "MuteSFX";
+constexpr const char* kMuteMusic = "MuteMusic";
+
+constexpr int kStartingCharges = 3;
+
+engine::PreferenceStore* boundStore = nullptr;
+
+engine::PreferenceStore& Store() {
+    if (!boundStore) throw std::logic_error("PlayerInfo used before Bind");
+    return *boundStore;
+}
+
+int GetCount(const char* key, const char* missingLine) {
+    if (Store().HasKey(key)) return Store().GetInt(key);
+    engine::Log::Error(missingLine);
+    return 0;
+}
+
+int SetCount(const char* key, int count) {
+    Store().SetInt(key, Store().HasKey(key) ? count : kStartingCharges);
+    return Store().GetInt(key);
+}
+
+template <class E>
+void ApplyStored(const char* key, const std::string& stored, bool isStored, void (*set)(const std::string&)) {
+    const std::string fallback(MemberName(E{}));
+    if (!isStored) {
+        set(fallback);
+    } else if (TryParseMember<E>(stored)) {
+        set(stored);
+    } else {
+        engine::Log::Error(std::string(key) + " \"" + stored + "\" is not a " +
+                           std::string(EnumMembers<E>::typeName) + "; using " + fallback);
+        set(fallback);
+    }
+}
+
+}  // namespace
+
+void PlayerInfo::Bind(engine::PreferenceStore& store) { boundStore = &store; }
+
+int PlayerInfo::GetHighScore() {
+    highScore = Store().GetInt(kHighScore, 0);
+    return highScore;
+}
+
+void PlayerInfo::SetHighScore(int setScore) {
+    if (highScore >= setScore) return;
+    highScore = setScore;
+    Store().SetInt(kHighScore, highScore);
+}
+
+int PlayerInfo::GetUndoCount() { return GetCount(kUndoCount, "No Undo Count Key Found"); }
+int PlayerInfo::GetBombCount() { return GetCount(kBombCount, "No Bomb Count Key Found"); }
+void PlayerInfo::SetUndoCount(int count) { undoCount = SetCount(kUndoCount, count); }
+void PlayerInfo::SetBombCount(int count) { bombCount = SetCount(kBombCount, count); }
+
+int PlayerInfo::GetScoreMark() {
+    if (GameController::instance) scoreMark = GameController::instance->scoreMark;
+    scoreMark = Store().GetInt(kScoreMark, scoreMark);
+    return scoreMark;
+}
+
+void PlayerInfo::SaveScoreMark(int setScore) {
+    scoreMark = setScore;
+    Store().SetInt(kScoreMark, scoreMark);
+}
+
+int PlayerInfo::GetScoreMarkCount() {
+    scoreMarkCount = Store().GetInt(kScoreMarkCount, 0);
+    return scoreMarkCount;
+}
+
+void PlayerInfo::SaveScoreMarkCount(int setCount) {
+    scoreMarkCount = setCount;
+    Store().SetInt(kScoreMarkCount, scoreMarkCount);
+}
+
+int PlayerInfo::GetSecondChance() {
+    if (!Store().HasKey(kSecondChance)) Store().SetInt(kSecondChance, 0);
+    return Store().GetInt(kSecondChance);
+}
+
+void PlayerInfo::SetSecondChance(int _isSecondChance) { Store().SetInt(kSecondChance, _isSecondChance); }
+
+int PlayerInfo::GetFirstOpen() {
+    if (Store().HasKey(kFirstOpen)) {
+        Store().SetInt(kFirstOpen, 0);
+    } else {
+        Store().SetInt(kFirstOpen, 1);
+        Store().SetInt(kBombUnlocked, 0);
+        Store().SetInt(kUndoUnlocked, 0);
+    }
+    return Store().GetInt(kFirstOpen);
+}
+
+void PlayerInfo::SetFirstOpen(int isFirstOpen) { Store().SetInt(kFirstOpen, isFirstOpen); }
+
+int PlayerInfo::GetBombUnlocked() { return Store().GetInt(kBombUnlocked); }
+void PlayerInfo::SetBombUnlocked(int isUnlocked) { Store().SetInt(kBombUnlocked, isUnlocked); }
+int PlayerInfo::GetUndoUnlocked() { return Store().GetInt(kUndoUnlocked); }
+void PlayerInfo::SetUndoUnlocked(int isUnlocked) { Store().SetInt(kUndoUnlocked, isUnlocked); }
+
+bool PlayerInfo::CheckDiceTheme() { return Store().HasKey(kActiveDiceTheme); }
+bool PlayerInfo::CheckBG() { return Store().HasKey(kActiveBG); }
+std::string PlayerInfo::GetDiceTheme() { return Store().GetString(kActiveDiceTheme); }
+std::string PlayerInfo::GetBG() { return Store().GetString(kActiveBG); }
+
+void PlayerInfo::SetDiceTheme(const std::string& theme) {
+    currentDiceTheme = ParseMember<PlayerDiceTheme>(theme);
+    SaveDiceTheme();
+}
+
+void PlayerInfo::SetBG(const std::string& theme) {
+    currentBG = ParseMember<PlayerBG>(theme);
+    SaveBG();
+}
+
+void PlayerInfo::SaveDiceTheme() {
+    Store().SetString(kActiveDiceTheme, std::string(MemberName(currentDiceTheme)));
+}
+void PlayerInfo::SaveBG() { Store().SetString(kActiveBG, std::string(MemberName(currentBG))); }
+
+void PlayerInfo::ApplyStoredDiceTheme() {
+    ApplyStored<PlayerDiceTheme>(kActiveDiceTheme, GetDiceTheme(), CheckDiceTheme(), SetDiceTheme);
+}
+
+void PlayerInfo::ApplyStoredBG() { ApplyStored<PlayerBG>(kActiveBG, GetBG(), CheckBG(), SetBG); }
+
+bool PlayerInfo::CheckMuteSFX() { return Store().HasKey(kMuteSFX); }
+bool PlayerInfo::CheckMuteMusic() { return Store().HasKey(kMuteMusic); }
+int PlayerInfo::GetMuteSFX() { return Store().GetInt(kMuteSFX); }
+int PlayerInfo::GetMuteMusic() { return Store().GetInt(kMuteMusic); }
+
+void PlayerInfo::SetMuteSFX(int isMuted) {
+    muteSFX = isMuted;
+    SaveMuteSFX();
+}
+
+void PlayerInfo::SetMuteMusic(int isMuted) {
+    muteMusic = isMuted;
+    SaveMuteMusic();
+}
+
+void PlayerInfo::SaveMuteSFX() { Store().SetInt(kMuteSFX, muteSFX); }
+void PlayerInfo::SaveMuteMusic() { Store().SetInt(kMuteMusic, muteMusic); }
+
+}  // namespace dice

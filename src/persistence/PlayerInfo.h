@@ -1,0 +1,91 @@
+#pragma once
+
+#include <string>
+
+#include "persistence/PlayerBG.h"
+#include "persistence/PlayerDiceTheme.h"
+
+namespace engine {
+class PreferenceStore;
+}
+
+namespace dice {
+
+// Every small value that outlives a game, one preference key each. Setters write the store at once.
+// The mirrors are process-wide (they survive a scene reload) and hold values only after the game
+// controller's start-up or a setter has filled them.
+class PlayerInfo {
+public:
+    using PlayerDiceTheme = dice::PlayerDiceTheme;
+    using PlayerBG = dice::PlayerBG;
+
+    static inline bool didPlayerRestart = false;
+    static inline PlayerDiceTheme currentDiceTheme = PlayerDiceTheme::Classic;
+    static inline PlayerBG currentBG = PlayerBG::Classic;
+    static inline int highScore = 0;
+    static inline int bombCount = 0;
+    static inline int undoCount = 0;
+    static inline int scoreMark = 0;
+    static inline int scoreMarkCount = 0;
+    static inline int muteSFX = 0;
+    static inline int muteMusic = 0;
+
+    static void Bind(engine::PreferenceStore& store);
+
+    static int GetHighScore();
+    // Only a higher score is stored.
+    static void SetHighScore(int setScore);
+
+    // 0 with an error line when the key is missing.
+    static int GetUndoCount();
+    static int GetBombCount();
+    // The first write of a counter stores 3 whatever the argument: a new player's charges.
+    static void SetUndoCount(int count);
+    static void SetBombCount(int count);
+
+    // The stored goal, else the game controller's current one.
+    static int GetScoreMark();
+    static void SaveScoreMark(int setScore);
+    static int GetScoreMarkCount();
+    static void SaveScoreMarkCount(int setCount);
+
+    // Creates the key with 0 when it is missing.
+    static int GetSecondChance();
+    static void SetSecondChance(int _isSecondChance);
+
+    // 1 only on the very first call of the installation, which also locks both power-ups.
+    static int GetFirstOpen();
+    static void SetFirstOpen(int isFirstOpen);
+
+    static int GetBombUnlocked();
+    static void SetBombUnlocked(int isUnlocked);
+    static int GetUndoUnlocked();
+    static void SetUndoUnlocked(int isUnlocked);
+
+    static bool CheckDiceTheme();
+    static bool CheckBG();
+    static std::string GetDiceTheme();
+    static std::string GetBG();
+    // Exact member names only; any other name throws std::invalid_argument and changes nothing.
+    static void SetDiceTheme(const std::string& theme);
+    static void SetBG(const std::string& theme);
+    static void SaveDiceTheme();
+    static void SaveBG();
+
+    // The start-up's choice: the stored name, or the member with value 0 when none is stored. A stored
+    // name that is not a member (a damaged store) must not stop every launch: it is replaced by the
+    // member with value 0, with one error line.
+    static void ApplyStoredDiceTheme();
+    static void ApplyStoredBG();
+
+    static bool CheckMuteSFX();
+    static bool CheckMuteMusic();
+    static int GetMuteSFX();
+    static int GetMuteMusic();
+    static void SetMuteSFX(int isMuted);
+    static void SetMuteMusic(int isMuted);
+    static void SaveMuteSFX();
+    static void SaveMuteMusic();
+};
+
+}  // namespace dice

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "persistence/DiceInfo.h"
+#include "persistence/ScoreInfo.h"
+#include "persistence/TileInfo.h"
+
+namespace dice {
+
+// The text of the save files and the checks that tell a whole snapshot from a damaged one. Pure
+// functions, so the exact bytes can be tested without a scene.
+class SaveFormat {
+public:
+    static constexpr int kBoardWidth = 5;
+    static constexpr int kBoardHeight = 5;
+    static constexpr int kBoardTiles = kBoardWidth * kBoardHeight;
+    static constexpr int kMaxPlayDice = 2;
+    static constexpr int kMaxLevel = 6;
+
+    // Why a text is not a usable snapshot.
+    class Damaged : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // "[", then each record after its separator, "," between records, "]".
+    static std::string FormatBoard(const std::vector<TileInfo>& tiles);
+    static std::string FormatPlayDice(const std::vector<DiceInfo>& dice);
+    static std::string FormatScore(const ScoreInfo& score);
+
+    // The records of a whole snapshot; anything else throws (Damaged, or the parser's own exception).
+    // Board: 25 tiles of level 0 to 6. Play piece: 0 to 2 dice of level 1 to 6. Score: one record.
+    static std::vector<TileInfo> ParseBoard(std::string_view text);
+    static std::vector<DiceInfo> ParsePlayDice(std::string_view text);
+    static std::vector<ScoreInfo> ParseScore(std::string_view text);
+};
+
+}  // namespace dice

@@ -1,0 +1,167 @@
+#include "persistence/SaveManager.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "board/BackgroundTile.h"
+#include "board/Board.h"
+#include "board/Dice.h"
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/storage/DataDirectory.h"
+#include "game/GameController.h"
+#include "persistence/SaveFormat.h"
+
+namespace dice {
+
+namespace {
+
+engine::DataDirectory* boundDirectory = nullptr;
+
+bool IsBorderTile(size_t index) {
+    const size_t x = index / SaveFormat::kBoardHeight;
+    const size_t y = index % SaveFormat::kBoardHeight;
+    return x == 0 || y == 0 || x == SaveFormat::kBoardWidth - 1 || y == SaveFormat::kBoardHeight - 1;
+}
+
+// A continue after a loss starts from the board with its centre three by three emptied.
+std::vector<TileInfo> WithCentreEmptied(std::vector<TileInfo> tiles) {
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        if (!IsBorderTile(i)) tiles[i].tileLevel = 0;
+    }
+    return tiles;
+}
+
+bool IsFull(const std::vector<TileInfo>& tiles) {
+    return tiles.size() == SaveFormat::kBoardTiles &&
+           std::ranges::all_of(tiles, [](const TileInfo& tile) { return tile.tileLevel > 0; });
+}
+
+std::optional<std::vector<TileInfo>> CollectBoard() {
+    Board* board = Board::instance.get();
+    if (!board || static_cast<int>(board->allTiles.size()) < SaveFormat::kBoardWidth) return std::nullopt;
+    std::vector<TileInfo> tiles;
+    for (int x = 0; x < SaveFormat::kBoardWidth; ++x) {
+        const auto& column = board->allTiles[x];
+        for (int y = 0; y < SaveFormat::kBoardHeight; ++y) {
+            if (y >= static_cast<int>(column.size()) || !column[y]) return std::nullopt;
+            tiles.push_back({column[y]->gameObject().name(), column[y]->tileLevel});
+        }
+    }
+    return tiles;
+}
+
+std::optional<std::vector<DiceInfo>> CollectPlayDice() {
+    if (!GameController::instance || !GameController::instance->playDicePos) return std::nullopt;
+    std::vector<DiceInfo> dice;
+    for (engine::Transform* child : GameController::instance->playDicePos->transform().children()) {
+        if (const auto* die = child->gameObject().GetComponent<Dice>()) dice.push_back({die->level});
+    }
+    return dice;
+}
+
+}  // namespace
+
+void SaveManager::Bind(engine::DataDirectory& directory) { boundDirectory = &directory; }
+
+engine::DataDirectory& SaveManager::Directory() {
+    if (!boundDirectory) throw std::logic_error("SaveManager used before Bind");
+    return *boundDirectory;
+}
+
+std::string SaveManager::FileName(SaveType type) { return std::string(MemberName(type)) + "_save.json"; }
+
+void SaveManager::SavePlayBoard(SaveType type) {
+    if (auto tiles = CollectBoard()) {
+        WritePlayBoard(type, *tiles);
+    } else {
+        engine::Log::Error(FileName(type) + " not saved: the board is not built");
+    }
+}
+
+void SaveManager::SavePlayDice(SaveType type) {
+    if (auto dice = CollectPlayDice()) {
+        WritePlayDice(type, *dice);
+    } else {
+        engine::Log::Error(FileName(type) + " not saved: there is no play dice holder");
+    }
+}
+
+void SaveManager::SaveScore(SaveType type) {
+    if (!GameController::instance) {
+        engine::Log::Error(FileName(type) + " not saved: there is no game controller");
+        return;
+    }
+    WriteScore(type, GameController::instance->GetScore());
+}
+
+void SaveManager::WritePlayBoard(SaveType type, const std::vector<TileInfo>& tiles) {
+    std::string text;
+    if (type == SaveType::ContinueBoard) {
+        text = SaveFormat::FormatBoard(WithCentreEmptied(tiles));
+    } else if (type != SaveType::ResumeBoard || !IsFull(tiles)) {
+        text = SaveFormat::FormatBoard(tiles);
+    }
+    Directory().Write(FileName(type), text);
+}
+
+void SaveManager::WritePlayDice(SaveType type, const std::vector<DiceInfo>& dice) {
+    Directory().Write(FileName(type), SaveFormat::FormatPlayDice(dice));
+}
+
+void SaveManager::WriteScore(SaveType type, int score) {
+    Directory().Write(FileName(type), SaveFormat::FormatScore({score}));
+    engine::Log::Warning(std::string(MemberName(type)) + " saved");
+}
+
+template <class T, class Parse>
+std::optional<std::vector<T>> SaveManager::Load(SaveType type, Parse parse) {
+    const std::string name = FileName(type);
+    const auto text = Directory().Read(name);
+    if (!text) {
+        engine::Log::Error(name + " holds no snapshot: the file is missing or unreadable");
+        return std::nullopt;
+    }
+    try {
+        return parse(*text);
+    } catch (const std::exception& damage) {
+        engine::Log::Error(name + " holds no snapshot: " + damage.what());
+        return std::nullopt;
+    }
+}
+
+std::optional<std::vector<TileInfo>> SaveManager::LoadPlayBoard(SaveType type) {
+    return Load<TileInfo>(type, SaveFormat::ParseBoard);
+}
+
+std::optional<std::vector<DiceInfo>> SaveManager::LoadPlayDice(SaveType type) {
+    return Load<DiceInfo>(type, SaveFormat::ParsePlayDice);
+}
+
+std::optional<std::vector<ScoreInfo>> SaveManager::LoadScore(SaveType type) {
+    return Load<ScoreInfo>(type, SaveFormat::ParseScore);
+}
+
+void SaveManager::ClearJson(SaveType type) {
+    const std::string name = FileName(type);
+    if (Directory().Exists(name)) Directory().Write(name, "");
+    engine::Log::Warning(std::string(MemberName(type)) + ".json Cleared");
+}
+
+bool SaveManager::CheckJson() {
+    const auto text = Directory().Read(FileName(SaveType::UndoBoard));
+    return text && !text->empty();
+}
+
+bool SaveManager::CheckJson(SaveType type) {
+    const std::string name = FileName(type);
+    if (!Directory().Exists(name)) {
+        Directory().Create(name);
+        return false;
+    }
+    const auto text = Directory().Read(name);
+    return text && !text->empty();
+}
+
+}  // namespace dice

@@ -1,0 +1,57 @@
+#include "presentation/GameAssets.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "presentation/CatalogueReader.h"
+#include "presentation/Templates.h"
+
+namespace dice {
+
+GameAssets* GameAssets::instance() {
+    if (instance_) return instance_.get();
+    engine::Scene* scene = engine::Scene::Current();
+    if (!scene) throw std::logic_error("GameAssets needs a running scene");
+    const auto catalogue = engine::Resources::LoadJson(kResourceName);
+    engine::GameObject* clone = scene->Instantiate([&catalogue](engine::Scene& target) {
+        engine::GameObject* object = target.CreateObject(kResourceName);
+        object->AddComponent<GameAssets>()->Configure(catalogue.value_or(nlohmann::ordered_json()));
+        return object;
+    });
+    instance_ = clone->GetComponent<GameAssets>();
+    return instance_.get();
+}
+
+void GameAssets::Configure(const nlohmann::ordered_json& catalogue) {
+    // The trees are built by code; the data only chooses the art and colours they show.
+    bomb = Templates::Bomb();
+    dicePrefab = Templates::DicePrefab();
+    if (!catalogue.is_object()) {
+        engine::Log::Error(std::string(kResourceName) + ": the catalogue is not a JSON object");
+        return;
+    }
+    const CatalogueReader read(catalogue);
+    diceSprites = read.DiceSprites("diceSprites", kLevels);
+    tileColor = read.Colors("tileColor", kThemes);
+    snow = read.Sprites("snow", kSnow);
+    background = read.Sprites("background", kBackgrounds);
+    soundAudioClips = read.SoundClips("soundAudioClips");
+    onBtn = read.Sprite("onBtn");
+    offBtn = read.Sprite("offBtn");
+    SelectionFrame = read.Sprite("SelectionFrame");
+    SelectedFrame = read.Sprite("SelectedFrame");
+    ChooseDiceThemeSprite = read.Sprite("ChooseDiceThemeSprite");
+    ChooseBackgroundSprite = read.Sprite("ChooseBackgroundSprite");
+    DicePreview.clear();
+    for (const engine::Sprite* preview : read.Sprites("DicePreview", kThemes)) {
+        DicePreview.push_back(Templates::DicePreview(preview));
+    }
+    backgroundPreview = read.Sprites("backgroundPreview", kBackgrounds);
+    bombSprite = read.Sprite("bombSprite");
+    undoSprite = read.Sprite("undoSprite");
+}
+
+}  // namespace dice

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Color.h"
+#include "presentation/DiceSprite.h"
+#include "presentation/SoundAudioClip.h"
+
+namespace engine {
+struct Sprite;
+}
+
+namespace dice {
+
+// The asset catalogue: every sprite, colour, template and sound clip the game picks at run time. It is
+// loaded from the resource "GameAssets" on first use in a scene and lives as one object of that scene.
+class GameAssets : public engine::Component {
+public:
+    using DiceSprite = dice::DiceSprite;
+    using SoundAudioClip = dice::SoundAudioClip;
+
+    static constexpr const char* kResourceName = "GameAssets";
+    static constexpr size_t kLevels = 6;
+    static constexpr size_t kThemes = 4;
+    static constexpr size_t kBackgrounds = 4;
+    static constexpr size_t kSnow = 6;
+    static constexpr size_t kFacesPerLevel = 2;
+
+    engine::Template bomb;
+    // Entry i is level i + 1.
+    std::vector<DiceSprite> diceSprites;
+    // Indexed by the PlayerDiceTheme value.
+    std::vector<engine::Color> tileColor;
+    engine::Template dicePrefab;
+    std::vector<const engine::Sprite*> snow;
+    // Indexed by the PlayerBG value.
+    std::vector<const engine::Sprite*> background;
+    // One entry per Sound member.
+    std::vector<SoundAudioClip> soundAudioClips;
+    const engine::Sprite* onBtn = nullptr;
+    const engine::Sprite* offBtn = nullptr;
+    const engine::Sprite* SelectionFrame = nullptr;
+    const engine::Sprite* SelectedFrame = nullptr;
+    const engine::Sprite* ChooseDiceThemeSprite = nullptr;
+    const engine::Sprite* ChooseBackgroundSprite = nullptr;
+    // Indexed by the PlayerDiceTheme value.
+    std::vector<engine::Template> DicePreview;
+    // Indexed by the PlayerBG value.
+    std::vector<const engine::Sprite*> backgroundPreview;
+    const engine::Sprite* bombSprite = nullptr;
+    const engine::Sprite* undoSprite = nullptr;
+
+    // The catalogue of the current scene: loaded and cloned into it on the first call, and again after
+    // the scene was reloaded (the clone goes with the scene).
+    static GameAssets* instance();
+
+    // Fills the fields from catalogue data (sprite ids, "#RRGGBB" colours, sound entries naming
+    // synthesised clips). A field that is missing, malformed or has too few entries is reported with one
+    // error line naming it.
+    void Configure(const nlohmann::ordered_json& catalogue);
+
+private:
+    static inline engine::Ref<GameAssets> instance_;
+};
+
+}  // namespace dice

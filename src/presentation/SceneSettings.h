@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Color.h"
+
+namespace dice {
+
+// The values a designer tunes for the game scene, from the data file "scene_settings". A missing or
+// malformed value keeps the default below, with one error line naming it.
+struct SceneSettings {
+    static constexpr const char* kResourceName = "scene_settings";
+
+    // Cumulative draw thresholds of the play-dice levels 1 to 5: at least five, rising from above 0.
+    std::vector<int> levelRange{10, 18, 24, 28, 31};
+    // The first score goal of a game.
+    int scoreMark = 100;
+    int boardWidth = 5;
+    int boardHeight = 5;
+    // Half the view height in world units; narrow screens get 6 from the game controller instead.
+    float orthographicSize = 5.6f;
+    std::map<std::string, engine::Color, std::less<>> colors;
+
+    static SceneSettings Load();
+    static SceneSettings FromJson(const nlohmann::ordered_json& settings);
+
+    // White, with an error line, for a name the file does not define.
+    engine::Color ColorOf(std::string_view name) const;
+};
+
+}  // namespace dice

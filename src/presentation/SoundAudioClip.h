@@ -1,0 +1,18 @@
+#pragma once
+
+#include "presentation/Sound.h"
+
+namespace engine {
+struct AudioClip;
+}
+
+namespace dice {
+
+// The catalogue's entry for one sound. The volume is rebuilt from the mute flags at every start-up.
+struct SoundAudioClip {
+    Sound sound = Sound::Merge;
+    const engine::AudioClip* audioClip = nullptr;
+    float volume = 0;
+};
+
+}  // namespace dice

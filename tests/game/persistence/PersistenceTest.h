@@ -1,0 +1,80 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "engine/log/Log.h"
+#include "engine/storage/DataDirectory.h"
+#include "engine/storage/PreferenceStore.h"
+#include "persistence/PlayerInfo.h"
+#include "persistence/SaveManager.h"
+
+namespace dice::testing {
+
+// A fresh data directory and preference store per test, both facades bound to them, the PlayerInfo
+// mirrors back at their process-start values, and a quiet log whose capture the tests read.
+class PersistenceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dice-persistence-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        directory_.emplace(root_);
+        ASSERT_TRUE(directory_->Open());
+        store_.emplace(*directory_);
+        store_->Load();
+        PlayerInfo::Bind(*store_);
+        SaveManager::Bind(*directory_);
+        ResetMirrors();
+        engine::Log::SetConsoleEnabled(false);
+        engine::Log::ClearCapture();
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+        engine::Log::SetConsoleEnabled(true);
+        engine::Log::ClearCapture();
+    }
+
+    static void ResetMirrors() {
+        PlayerInfo::didPlayerRestart = false;
+        PlayerInfo::currentDiceTheme = PlayerDiceTheme::Classic;
+        PlayerInfo::currentBG = PlayerBG::Classic;
+        PlayerInfo::highScore = 0;
+        PlayerInfo::bombCount = 0;
+        PlayerInfo::undoCount = 0;
+        PlayerInfo::scoreMark = 0;
+        PlayerInfo::scoreMarkCount = 0;
+        PlayerInfo::muteSFX = 0;
+        PlayerInfo::muteMusic = 0;
+    }
+
+    bool FileExists(const std::string& name) const { return std::filesystem::exists(root_ / name); }
+
+    std::string FileText(const std::string& name) const {
+        std::ifstream in(root_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    void PutFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(root_ / name, std::ios::binary) << bytes;
+    }
+
+    static int Errors() { return engine::Log::Count(engine::Log::Level::Error); }
+    static int Warnings(const std::string& text) {
+        return engine::Log::Count(engine::Log::Level::Warning, text);
+    }
+
+    std::filesystem::path root_;
+    std::optional<engine::DataDirectory> directory_;
+    std::optional<engine::PreferenceStore> store_;
+};
+
+}  // namespace dice::testing

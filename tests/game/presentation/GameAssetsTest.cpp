@@ -1,0 +1,174 @@
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/presentation/PresentationTest.h"
+#include "presentation/GameAssets.h"
+
+namespace dice::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class GameAssetsTest : public PresentationTest {};
+
+TEST_F(GameAssetsTest, CatalogueHoldsAnEntryForEveryIndexTheGameUses) {
+    const GameAssets* assets = GameAssets::instance();
+    ASSERT_NE(assets, nullptr);
+    EXPECT_EQ(Errors(), 0) << "every field is well formed and every sprite's art exists";
+
+    // Columns are the dice themes Classic, Oceanic, Classic2, Christmas; rows the levels 1 to 6.
+    const char* bodyColors[6][4] = {
+        {"#F2C14E", "#A0E7E5", "#FFADAD", "#E63946"}, {"#F78154", "#4CC9F0", "#FFD6A5", "#2A9D8F"},
+        {"#EF476F", "#4895EF", "#FDFFB6", "#F4A261"}, {"#9B5DE5", "#4361EE", "#CAFFBF", "#457B9D"},
+        {"#3A86FF", "#3F37C9", "#9BF6FF", "#8AB17D"}, {"#06D6A0", "#1B1F6B", "#BDB2FF", "#B5179E"},
+    };
+    ASSERT_EQ(assets->diceSprites.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        const DiceSprite& entry = assets->diceSprites[i];
+        const auto member = static_cast<Dice::diceLevel>(i);
+        EXPECT_EQ(entry.level, member);
+        ASSERT_EQ(entry.diceSprite.size(), 2u);
+        const std::string suffix = "_" + std::to_string(i + 1);
+        for (size_t face = 0; face < 2; ++face) {
+            ASSERT_NE(entry.diceSprite[face], nullptr);
+            EXPECT_EQ(entry.diceSprite[face]->name, MemberName(member)) << "dice read their level from it";
+        }
+        EXPECT_EQ(entry.diceSprite[0]->id, "dice/face_classic" + suffix);
+        EXPECT_EQ(entry.diceSprite[1]->id, "dice/face_christmas" + suffix);
+        ASSERT_EQ(entry.diceColor.size(), 4u);
+        for (size_t theme = 0; theme < 4; ++theme) {
+            EXPECT_EQ(entry.diceColor[theme], engine::Color::FromHex(bodyColors[i][theme]))
+                << "level " << i + 1 << ", theme " << theme;
+        }
+    }
+
+    EXPECT_EQ(assets->tileColor.size(), 4u);
+    EXPECT_EQ(assets->background.size(), 4u);
+    EXPECT_EQ(assets->backgroundPreview.size(), 4u);
+    EXPECT_EQ(assets->DicePreview.size(), 4u);
+    EXPECT_EQ(std::set<const engine::Sprite*>(assets->snow.begin(), assets->snow.end()).size(), 6u)
+        << "six different snow decorations";
+
+    ASSERT_EQ(assets->soundAudioClips.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(assets->soundAudioClips[i].sound, static_cast<Sound>(i));
+        ASSERT_NE(assets->soundAudioClips[i].audioClip, nullptr);
+        EXPECT_FALSE(assets->soundAudioClips[i].audioClip->samples.empty());
+    }
+    for (const engine::Sprite* sprite :
+         {assets->onBtn, assets->offBtn, assets->SelectionFrame, assets->SelectedFrame,
+          assets->ChooseDiceThemeSprite, assets->ChooseBackgroundSprite, assets->bombSprite,
+          assets->undoSprite}) {
+        EXPECT_NE(sprite, nullptr);
+    }
+    for (const auto& list : {assets->background, assets->backgroundPreview, assets->snow}) {
+        for (const engine::Sprite* sprite : list) EXPECT_NE(sprite, nullptr);
+    }
+}
+
+TEST_F(GameAssetsTest, OneCloneServesAScene) {
+    const engine::Ref<GameAssets> first = GameAssets::instance();
+    EXPECT_EQ(GameAssets::instance(), first.get());
+    EXPECT_EQ(ObjectsNamed("GameAssets"), 1);
+    const float configured = first->soundAudioClips[0].volume;
+    first->soundAudioClips[0].volume = 0;
+    EXPECT_EQ(GameAssets::instance()->soundAudioClips[0].volume, 0) << "readers share the clone";
+
+    Reload();
+    EXPECT_FALSE(first) << "the clone went with the scene";
+    const engine::Ref<GameAssets> second = GameAssets::instance();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(ObjectsNamed("GameAssets"), 1);
+    EXPECT_EQ(second->soundAudioClips[0].volume, configured) << "a new clone has the configured volumes";
+}
+
+TEST_F(GameAssetsTest, DiceTemplateHasBodyFaceAndSnow) {
+    engine::GameObject* die = fixture_.scene.Instantiate(GameAssets::instance()->dicePrefab);
+    ASSERT_NE(die, nullptr);
+    EXPECT_TRUE(die->CompareTag("Dice"));
+    EXPECT_NE(die->GetComponent<Dice>(), nullptr);
+    const auto* body = die->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->sprite(), nullptr);
+    EXPECT_EQ(body->sprite()->id, "dice/body");
+    EXPECT_EQ(body->sortingOrder(), 1);
+
+    ASSERT_EQ(die->transform().childCount(), 2);
+    const auto* face = die->transform().GetChild(0)->gameObject().GetComponent<engine::SpriteRenderer>();
+    const auto* snow = die->transform().GetChild(1)->gameObject().GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(snow, nullptr);
+    ASSERT_NE(face->sprite(), nullptr);
+    EXPECT_EQ(face->sprite()->name, "One");
+    EXPECT_EQ(face->sortingOrder(), 2);
+    EXPECT_EQ(snow->sprite(), nullptr);
+    EXPECT_EQ(snow->sortingOrder(), 3);
+
+    engine::GameObject* other = fixture_.scene.Instantiate(GameAssets::instance()->dicePrefab);
+    EXPECT_NE(other, die) << "every instantiation builds a new tree";
+    EXPECT_EQ(Errors(), 0);
+}
+
+// A damaged catalogue is reported once per faulty field, naming it, when the catalogue is set up.
+struct CatalogueFault {
+    const char* field;
+    std::function<void(Json&)> damage;
+};
+
+void DropLast(Json& array) { array.erase(array.size() - 1); }
+
+class GameAssetsCatalogueFaultTest : public GameAssetsTest,
+                                     public ::testing::WithParamInterface<CatalogueFault> {};
+
+TEST_P(GameAssetsCatalogueFaultTest, IsReportedOnceNamingTheField) {
+    auto catalogue = engine::Resources::LoadJson(GameAssets::kResourceName);
+    ASSERT_TRUE(catalogue);
+    GetParam().damage(*catalogue);
+    auto* assets = fixture_.scene.CreateObject("TestAssets")->AddComponent<GameAssets>();
+
+    assets->Configure(*catalogue);
+
+    ASSERT_EQ(Errors(), 1);
+    const std::string expected = std::string("GameAssets: ") + GetParam().field + " ";
+    EXPECT_EQ(engine::Log::Captured().back().text.rfind(expected, 0), 0u)
+        << engine::Log::Captured().back().text;
+    EXPECT_TRUE(assets->dicePrefab) << "the templates are there whatever the data";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameAssets, GameAssetsCatalogueFaultTest,
+    ::testing::Values(
+        CatalogueFault{"diceSprites", [](Json& c) { DropLast(c["diceSprites"]); }},
+        CatalogueFault{"diceSprites[2].diceSprite",
+                       [](Json& c) { DropLast(c["diceSprites"][2]["diceSprite"]); }},
+        CatalogueFault{"diceSprites[5].diceColor",
+                       [](Json& c) { DropLast(c["diceSprites"][5]["diceColor"]); }},
+        CatalogueFault{"diceSprites[1].level", [](Json& c) { c["diceSprites"][1]["level"] = "two"; }},
+        CatalogueFault{"tileColor", [](Json& c) { DropLast(c["tileColor"]); }},
+        CatalogueFault{"tileColor[0]", [](Json& c) { c["tileColor"][0] = "beige"; }},
+        CatalogueFault{"snow", [](Json& c) { DropLast(c["snow"]); }},
+        CatalogueFault{"background", [](Json& c) { DropLast(c["background"]); }},
+        CatalogueFault{"soundAudioClips", [](Json& c) { DropLast(c["soundAudioClips"]); }},
+        CatalogueFault{"soundAudioClips[3].sound", [](Json& c) { c["soundAudioClips"][3]["sound"] = 4; }},
+        CatalogueFault{"soundAudioClips[0].audioClip",
+                       [](Json& c) { c["soundAudioClips"][0]["audioClip"] = "x"; }},
+        CatalogueFault{"DicePreview", [](Json& c) { DropLast(c["DicePreview"]); }},
+        CatalogueFault{"backgroundPreview", [](Json& c) { c.erase("backgroundPreview"); }},
+        CatalogueFault{"offBtn", [](Json& c) { c["offBtn"] = nullptr; }}),
+    [](const ::testing::TestParamInfo<CatalogueFault>& info) {
+        std::string name;
+        for (const char* c = info.param.field; *c; ++c) {
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        }
+        return name;
+    });
+
+}  // namespace
+}  // namespace dice::testing

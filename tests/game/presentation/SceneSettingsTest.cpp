@@ -1,0 +1,75 @@
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/assets/Resources.h"
+#include "game/presentation/PresentationTest.h"
+#include "presentation/SceneSettings.h"
+
+namespace dice::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class SceneSettingsAssetTest : public PresentationTest {};
+
+TEST_F(SceneSettingsAssetTest, TheSceneFileHoldsTheTunedValues) {
+    const SceneSettings settings = SceneSettings::Load();
+    EXPECT_EQ(settings.levelRange, (std::vector<int>{10, 18, 24, 28, 31}));
+    EXPECT_EQ(settings.scoreMark, 100);
+    EXPECT_EQ(settings.boardWidth, 5);
+    EXPECT_EQ(settings.boardHeight, 5);
+    EXPECT_GT(settings.orthographicSize, 0);
+    EXPECT_FALSE(settings.colors.empty());
+    EXPECT_EQ(settings.ColorOf("textDark"), engine::Color::FromHex("#141A33"));
+    EXPECT_EQ(Errors(), 0);
+
+    EXPECT_EQ(settings.ColorOf("nowhere"), engine::Color::white());
+    EXPECT_EQ(Errors("scene_settings: colors.nowhere is not defined"), 1);
+}
+
+struct SettingsFault {
+    const char* field;
+    std::function<void(Json&)> damage;
+};
+
+class SceneSettingsFaultAssetTest : public SceneSettingsAssetTest,
+                                    public ::testing::WithParamInterface<SettingsFault> {};
+
+TEST_P(SceneSettingsFaultAssetTest, KeepsTheDefaultAndNamesTheField) {
+    auto file = engine::Resources::LoadJson(SceneSettings::kResourceName);
+    ASSERT_TRUE(file);
+    GetParam().damage(*file);
+
+    const SceneSettings settings = SceneSettings::FromJson(*file);
+
+    ASSERT_EQ(Errors(), 1);
+    const std::string expected = std::string("scene_settings: ") + GetParam().field + " ";
+    EXPECT_EQ(engine::Log::Captured().back().text.rfind(expected, 0), 0u)
+        << engine::Log::Captured().back().text;
+    const SceneSettings defaults;
+    EXPECT_EQ(settings.levelRange, defaults.levelRange);
+    EXPECT_EQ(settings.scoreMark, defaults.scoreMark);
+    EXPECT_EQ(settings.boardWidth, defaults.boardWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneSettings, SceneSettingsFaultAssetTest,
+    ::testing::Values(SettingsFault{"levelRange",
+                                    [](Json& s) {
+                                        s["levelRange"] = {10, 18, 24, 28};
+                                    }},
+                      SettingsFault{"levelRange",
+                                    [](Json& s) {
+                                        s["levelRange"] = {10, 18, 18, 28, 31};
+                                    }},
+                      SettingsFault{"levelRange",
+                                    [](Json& s) {
+                                        s["levelRange"] = {0, 18, 24, 28, 31};
+                                    }},
+                      SettingsFault{"scoreMark", [](Json& s) { s["scoreMark"] = "100"; }},
+                      SettingsFault{"boardWidth", [](Json& s) { s["boardWidth"] = 0; }},
+                      SettingsFault{"colors.camera", [](Json& s) { s["colors"]["camera"] = "#12"; }}));
+
+}  // namespace
+}  // namespace dice::testing
