@@ -1,0 +1,67 @@
+#include "engine/assets/SpriteLibrary.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/assets/AssetPaths.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace {
+
+struct Library {
+    // Null for ids whose file is missing: they share the placeholder.
+    std::map<std::string, std::unique_ptr<Image>, std::less<>> images;
+    std::map<std::pair<std::string, std::string>, std::unique_ptr<Sprite>, std::less<>> sprites;
+    std::unique_ptr<Image> placeholder;
+};
+
+Library& library() {
+    static Library instance;
+    return instance;
+}
+
+const Image& Placeholder(Library& lib) {
+    if (!lib.placeholder) lib.placeholder = std::make_unique<Image>(Image::Placeholder());
+    return *lib.placeholder;
+}
+
+const Image& ImageFor(Library& lib, std::string_view id) {
+    auto it = lib.images.find(id);
+    if (it == lib.images.end()) {
+        const std::string relative = "art/" + std::string(id) + ".png";
+        std::optional<Image> loaded = Image::LoadPng(AssetPaths::Resolve(relative));
+        if (!loaded) Log::Error("Missing asset " + relative);
+        auto image = loaded ? std::make_unique<Image>(std::move(*loaded)) : nullptr;
+        it = lib.images.emplace(std::string(id), std::move(image)).first;
+    }
+    return it->second ? *it->second : Placeholder(lib);
+}
+
+}  // namespace
+
+const Sprite* SpriteLibrary::Get(std::string_view id) { return Named(id, id); }
+
+const Sprite* SpriteLibrary::Named(std::string_view id, std::string_view spriteName) {
+    Library& lib = library();
+    auto key = std::make_pair(std::string(id), std::string(spriteName));
+    auto it = lib.sprites.find(key);
+    if (it != lib.sprites.end()) return it->second.get();
+    auto sprite = std::make_unique<Sprite>();
+    sprite->name = spriteName;
+    sprite->id = id;
+    sprite->image = &ImageFor(lib, id);
+    return lib.sprites.emplace(std::move(key), std::move(sprite)).first->second.get();
+}
+
+void SpriteLibrary::Clear() {
+    Library& lib = library();
+    lib.sprites.clear();
+    lib.images.clear();
+    lib.placeholder.reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+#include "engine/render/Renderer2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/math/Mathf.h"
+#include "engine/render/Utf8.h"
+
+namespace engine {
+
+namespace {
+
+// Each font keeps a few atlases; the renderer keeps textures for about as many.
+constexpr size_t kMaxGlyphTextures = 2 * Font::kMaxAtlases;
+constexpr std::array<int, 6> kQuadIndices{0, 1, 2, 2, 3, 0};
+
+uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(channel) * 255)); }
+
+SDL_Color ToSdl(const Color& color) {
+    return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+}
+
+SDL_Vertex Vertex(float x, float y, SDL_Color color, float u, float v) { return {{x, y}, color, {u, v}}; }
+
+}  // namespace
+
+Renderer2D::Renderer2D(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+Renderer2D::~Renderer2D() {
+    for (auto& [image, texture] : textures_) SDL_DestroyTexture(texture);
+    for (GlyphTexture& glyphs : glyphTextures_) SDL_DestroyTexture(glyphs.texture);
+}
+
+int Renderer2D::width() const {
+    int w = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, nullptr);
+    return w;
+}
+
+int Renderer2D::height() const {
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, nullptr, &h);
+    return h;
+}
+
+void Renderer2D::Clear(const Color& color) {
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void Renderer2D::FillRect(const SDL_FRect& rect, const Color& color) {
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &rect);
+}
+
+void Renderer2D::DrawSprite(const Sprite& sprite, Vector2 centerPx, Vector2 sizePx, float rotationDegrees,
+                            const Color& tint, bool flipX) {
+    if (sprite.image == nullptr) return;
+    SDL_Texture* texture = TextureFor(*sprite.image);
+    if (texture == nullptr) return;
+    // Counter-clockwise on screen, where y grows downwards.
+    const float radians = rotationDegrees * std::numbers::pi_v<float> / 180;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    const float hx = sizePx.x / 2;
+    const float hy = sizePx.y / 2;
+    const auto corner = [&](float x, float y) {
+        return Vector2(centerPx.x + x * c + y * s, centerPx.y - x * s + y * c);
+    };
+    const SDL_Color color = ToSdl(tint);
+    const float left = flipX ? 1.0f : 0.0f;
+    const float right = 1 - left;
+    const Vector2 tl = corner(-hx, -hy), tr = corner(hx, -hy), br = corner(hx, hy), bl = corner(-hx, hy);
+    DrawQuad(texture, {Vertex(tl.x, tl.y, color, left, 0), Vertex(tr.x, tr.y, color, right, 0),
+                       Vertex(br.x, br.y, color, right, 1), Vertex(bl.x, bl.y, color, left, 1)});
+}
+
+void Renderer2D::DrawImage(const Image& image, const SDL_FRect& dest, const Color& tint) {
+    SDL_Texture* texture = TextureFor(image);
+    if (texture == nullptr) return;
+    const SDL_Color color = ToSdl(tint);
+    const float right = dest.x + dest.w;
+    const float bottom = dest.y + dest.h;
+    DrawQuad(texture, {Vertex(dest.x, dest.y, color, 0, 0), Vertex(right, dest.y, color, 1, 0),
+                       Vertex(right, bottom, color, 1, 1), Vertex(dest.x, bottom, color, 0, 1)});
+}
+
+void Renderer2D::DrawText(std::string_view utf8, const SDL_FRect& box, float pixelSize, const Color& color,
+                          HorizontalAlign horizontal, VerticalAlign vertical, bool bold, bool wrap) {
+    Font* font = Font::Get(bold);
+    if (font == nullptr || utf8.empty() || pixelSize <= 0) return;
+    const Font::Atlas& atlas = font->AtlasFor(pixelSize);
+    SDL_Texture* texture = GlyphTextureFor(*font, atlas);
+    if (texture == nullptr) return;
+
+    const float scale = pixelSize / static_cast<float>(atlas.pixelSize);
+    const float lineHeight = atlas.lineHeight * scale;
+    TextLayout::BreakLines(utf8, *font, pixelSize, box.w, wrap, lines_);
+    const float textHeight = lineHeight * static_cast<float>(lines_.size());
+    float top = box.y;
+    if (vertical == VerticalAlign::Middle) top += (box.h - textHeight) / 2;
+    if (vertical == VerticalAlign::Bottom) top += box.h - textHeight;
+
+    textVertices_.clear();
+    textIndices_.clear();
+    const SDL_Color sdlColor = ToSdl(color);
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        float left = box.x;
+        if (horizontal == HorizontalAlign::Center) left += (box.w - lines_[i].width) / 2;
+        if (horizontal == HorizontalAlign::Right) left += box.w - lines_[i].width;
+        const float baseline = top + static_cast<float>(i) * lineHeight + atlas.ascent * scale;
+        AppendLine(lines_[i], atlas, {left, baseline}, scale, sdlColor);
+    }
+    if (textIndices_.empty()) return;
+    SDL_RenderGeometry(renderer_, texture, textVertices_.data(), static_cast<int>(textVertices_.size()),
+                       textIndices_.data(), static_cast<int>(textIndices_.size()));
+}
+
+void Renderer2D::AppendLine(const TextLayout::Line& line, const Font::Atlas& atlas, Vector2 penPx,
+                            float scale, SDL_Color color) {
+    const float atlasWidth = static_cast<float>(atlas.image.width);
+    const float atlasHeight = static_cast<float>(atlas.image.height);
+    // Whole-pixel glyph positions keep the baked coverage sharp.
+    const float baseline = std::round(penPx.y);
+    float pen = penPx.x;
+    for (size_t pos = 0; pos < line.text.size();) {
+        const Font::Glyph* glyph = atlas.Find(Utf8::Next(line.text, pos));
+        if (glyph == nullptr) continue;
+        if (glyph->atlasX1 > glyph->atlasX0) {
+            const float x0 = std::round(pen + glyph->x0 * scale);
+            const float y0 = baseline + glyph->y0 * scale;
+            const float x1 = x0 + (glyph->x1 - glyph->x0) * scale;
+            const float y1 = y0 + (glyph->y1 - glyph->y0) * scale;
+            const float u0 = static_cast<float>(glyph->atlasX0) / atlasWidth;
+            const float v0 = static_cast<float>(glyph->atlasY0) / atlasHeight;
+            const float u1 = static_cast<float>(glyph->atlasX1) / atlasWidth;
+            const float v1 = static_cast<float>(glyph->atlasY1) / atlasHeight;
+            const int first = static_cast<int>(textVertices_.size());
+            textVertices_.push_back(Vertex(x0, y0, color, u0, v0));
+            textVertices_.push_back(Vertex(x1, y0, color, u1, v0));
+            textVertices_.push_back(Vertex(x1, y1, color, u1, v1));
+            textVertices_.push_back(Vertex(x0, y1, color, u0, v1));
+            for (int index : kQuadIndices) textIndices_.push_back(first + index);
+        }
+        pen += glyph->advance * scale;
+    }
+}
+
+void Renderer2D::DrawQuad(SDL_Texture* texture, const std::array<SDL_Vertex, 4>& corners) {
+    SDL_RenderGeometry(renderer_, texture, corners.data(), 4, kQuadIndices.data(), 6);
+}
+
+SDL_Texture* Renderer2D::TextureFor(const Image& image) {
+    auto it = textures_.find(&image);
+    if (it != textures_.end()) return it->second;
+    SDL_Texture* texture = CreateTexture(image);
+    // A failure is remembered too, so a bad image is not retried every frame.
+    textures_.emplace(&image, texture);
+    return texture;
+}
+
+SDL_Texture* Renderer2D::GlyphTextureFor(const Font& font, const Font::Atlas& atlas) {
+    const uint64_t use = ++useCounter_;
+    for (GlyphTexture& entry : glyphTextures_) {
+        if (entry.font == &font && entry.pixelSize == atlas.pixelSize) {
+            entry.lastUse = use;
+            return entry.texture;
+        }
+    }
+    if (glyphTextures_.size() >= kMaxGlyphTextures) {
+        auto oldest = std::min_element(glyphTextures_.begin(), glyphTextures_.end(),
+                                       [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
+        SDL_DestroyTexture(oldest->texture);
+        glyphTextures_.erase(oldest);
+    }
+    SDL_Texture* texture = CreateTexture(atlas.image);
+    glyphTextures_.push_back({&font, atlas.pixelSize, texture, use});
+    return texture;
+}
+
+SDL_Texture* Renderer2D::CreateTexture(const Image& image) const {
+    if (image.width <= 0 || image.height <= 0) return nullptr;
+    // RGBA bytes in memory, whatever the machine's byte order.
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             image.width, image.height);
+    if (texture == nullptr) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/Image.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextLayout.h"
+
+namespace engine {
+
+enum class HorizontalAlign { Left, Center, Right };
+enum class VerticalAlign { Top, Middle, Bottom };
+
+// The drawing primitives of the engine over an SDL renderer, hardware or software. Coordinates are
+// output pixels with the origin at the TOP left, as SDL has them. Textures are made from images on
+// first use and kept; an image must outlive the renderer's use of it.
+class Renderer2D {
+public:
+    // Does not take ownership of the SDL renderer, which must outlive this object (it owns the textures).
+    explicit Renderer2D(SDL_Renderer* renderer);
+    ~Renderer2D();
+    Renderer2D(const Renderer2D&) = delete;
+    Renderer2D& operator=(const Renderer2D&) = delete;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    int width() const;
+    int height() const;
+
+    void Clear(const Color& color);
+    void FillRect(const SDL_FRect& rect, const Color& color);
+    // The whole sprite centred on `centerPx`, turned counter-clockwise as seen on screen (the engine's
+    // sense of rotation), its colours multiplied by the tint.
+    void DrawSprite(const Sprite& sprite, Vector2 centerPx, Vector2 sizePx, float rotationDegrees,
+                    const Color& tint, bool flipX = false);
+    void DrawImage(const Image& image, const SDL_FRect& destTopLeftPx, const Color& tint);
+    // Lines are placed in the box by the alignments and may overflow it; nothing is shrunk.
+    void DrawText(std::string_view utf8, const SDL_FRect& boxTopLeftPx, float pixelSize, const Color& color,
+                  HorizontalAlign horizontal, VerticalAlign vertical, bool bold, bool wrap);
+
+private:
+    struct GlyphTexture {
+        const Font* font = nullptr;
+        int pixelSize = 0;
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUse = 0;
+    };
+
+    SDL_Texture* TextureFor(const Image& image);
+    SDL_Texture* GlyphTextureFor(const Font& font, const Font::Atlas& atlas);
+    SDL_Texture* CreateTexture(const Image& image) const;
+    void DrawQuad(SDL_Texture* texture, const std::array<SDL_Vertex, 4>& corners);
+    void AppendLine(const TextLayout::Line& line, const Font::Atlas& atlas, Vector2 penPx, float scale,
+                    SDL_Color color);
+
+    SDL_Renderer* renderer_;
+    std::unordered_map<const Image*, SDL_Texture*> textures_;
+    // Keyed by font and size rather than by the atlas image: a font may drop and rebake an atlas, and
+    // the same size always bakes to the same pixels.
+    std::vector<GlyphTexture> glyphTextures_;
+    uint64_t useCounter_ = 0;
+    // Reused by every text drawn, so the steady state does not allocate.
+    std::vector<TextLayout::Line> lines_;
+    std::vector<SDL_Vertex> textVertices_;
+    std::vector<int> textIndices_;
+};
+
+}  // namespace engine

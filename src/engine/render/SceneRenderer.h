@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class OverlayDrawer;
+class ParticleSystem;
+class Renderer2D;
+class Scene;
+class SpriteRenderer;
+
+// Draws one frame of a scene: the background of the main camera, every active sprite renderer and
+// particle system in world space through that camera, then the overlay on top.
+class SceneRenderer {
+public:
+    void Render(Scene& scene, Renderer2D& renderer);
+
+    // One overlay for every scene renderer (the UI); nullptr removes it. The drawer must unregister
+    // itself before it goes away.
+    static void SetOverlay(OverlayDrawer* overlay) { overlay_ = overlay; }
+    static OverlayDrawer* overlay() { return overlay_; }
+
+private:
+    struct Item {
+        int sortingOrder = 0;
+        uint64_t creationIndex = 0;
+        // Position in the scene's component list, which keeps components of one object in order.
+        size_t componentIndex = 0;
+        const SpriteRenderer* sprite = nullptr;
+        const ParticleSystem* particles = nullptr;
+    };
+
+    void Collect(const Scene& scene);
+    void DrawSprite(const SpriteRenderer& sprite, const Camera& camera, Renderer2D& renderer) const;
+    void DrawParticles(const ParticleSystem& system, const Camera& camera, Renderer2D& renderer) const;
+
+    static inline OverlayDrawer* overlay_ = nullptr;
+
+    // Reused every frame so the steady state does not allocate.
+    std::vector<Item> items_;
+};
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "engine/assets/Image.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Renderer2D.h"
+
+namespace rendertest {
+
+using Rgba = std::array<uint8_t, 4>;
+
+inline Rgba PixelAt(const engine::Image& image, int x, int y) {
+    const uint8_t* p = &image.pixels[static_cast<size_t>(y * image.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+inline engine::Image SolidImage(int width, int height, Rgba colour = {255, 255, 255, 255}) {
+    engine::Image image{width, height, {}};
+    for (int i = 0; i < width * height; ++i)
+        image.pixels.insert(image.pixels.end(), colour.begin(), colour.end());
+    return image;
+}
+
+// Puts the Screen size back after a test that changes it.
+class ScreenGuard {
+public:
+    ScreenGuard() : width_(engine::Screen::width()), height_(engine::Screen::height()) {}
+    ~ScreenGuard() { engine::Screen::SetSize(width_, height_); }
+
+private:
+    int width_;
+    int height_;
+};
+
+// An RGBA surface with SDL's software renderer on it, for drawing through Renderer2D directly.
+class SoftwareTarget {
+public:
+    SoftwareTarget(int width, int height)
+        : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)),
+          sdl_(SDL_CreateSoftwareRenderer(surface_)),
+          renderer_(std::in_place, sdl_) {}
+    ~SoftwareTarget() {
+        // Its textures belong to the SDL renderer, so it goes first.
+        renderer_.reset();
+        SDL_DestroyRenderer(sdl_);
+        SDL_FreeSurface(surface_);
+    }
+    SoftwareTarget(const SoftwareTarget&) = delete;
+    SoftwareTarget& operator=(const SoftwareTarget&) = delete;
+
+    engine::Renderer2D& renderer() { return *renderer_; }
+
+    Rgba Pixel(int x, int y) {
+        SDL_RenderFlush(sdl_);
+        const auto* row =
+            static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
+        const uint8_t* p = row + static_cast<size_t>(x) * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    int width() const { return surface_->w; }
+    int height() const { return surface_->h; }
+
+private:
+    SDL_Surface* surface_;
+    SDL_Renderer* sdl_;
+    std::optional<engine::Renderer2D> renderer_;
+};
+
+}  // namespace rendertest
