@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/render/Renderer2D.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+// A label drawn in its rectangle. The size is in reference units and is rasterised at the canvas's
+// pixel size, so text stays crisp on every screen.
+class Text : public Graphic {
+public:
+    // Labels do not take presses unless asked to, so a caption never hides its button.
+    Text() { raycastTarget = false; }
+
+    std::string text;
+    float fontSize = 40;
+    HorizontalAlign horizontalAlign = HorizontalAlign::Center;
+    VerticalAlign verticalAlign = VerticalAlign::Middle;
+    bool bold = false;
+    bool wrap = false;
+
+    void Draw(Renderer2D& renderer, const SDL_FRect& boxPx, float groupAlpha,
+              float pixelsPerUnit) const override;
+};
+
+}  // namespace engine
