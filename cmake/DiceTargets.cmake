@@ -1,6 +1,10 @@
 # Target helpers: every source file is found by glob, so adding a file needs no CMake edit.
 
 set(DICE_WARNING_FLAGS -Wall -Wextra -Wpedantic -Werror)
+# GCC 12 reports a false -Wrestrict inside std::string appends at -O2 (GCC bug 105651).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND DICE_WARNING_FLAGS -Wno-restrict)
+endif()
 
 # dice_glob_sources(<out-var> <folder>...) - every .cpp below the folders (relative to the source root).
 function(dice_glob_sources out_var)
