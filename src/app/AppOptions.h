@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace dice {
+
+// The command line of dicegame.
+struct AppOptions {
+    static constexpr const char* kUsage =
+        "usage: dicegame [--headless] [--data-dir DIR] [--seed N] [--assets DIR] [--frames N]\n"
+        "                [--script FILE] [--dump FILE] [--screenshot FILE] [--size WxH]\n"
+        "  --headless         run without a window on a fixed 1/60 s clock\n"
+        "  --data-dir DIR     keep the player's data in DIR instead of the user's data folder\n"
+        "  --seed N           seed the random generator (default: from the clock)\n"
+        "  --assets DIR       read the built assets from DIR\n"
+        "  --frames N         run N frames (headless: after the script), then stop\n"
+        "  --script FILE      headless: run the JSON Lines script FILE\n"
+        "  --dump FILE        headless: write the state as JSON to FILE after the run\n"
+        "  --screenshot FILE  headless: write the last frame as a PNG to FILE after the run\n"
+        "  --size WxH         headless: screen size in pixels (default 1080x1920)\n";
+
+    bool help = false;
+    bool headless = false;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<uint32_t> seed;
+    std::optional<std::filesystem::path> assets;
+    std::optional<int> frames;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> dump;
+    std::optional<std::filesystem::path> screenshot;
+    int width = 1080;
+    int height = 1920;
+
+    // Nothing, with the reason in `error`, for an unknown flag, a missing or bad value, or a headless
+    // flag without --headless.
+    static std::optional<AppOptions> Parse(std::span<const char* const> args, std::string& error);
+};
+
+}  // namespace dice

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+class HeadlessRunner;
+}
+
+namespace dice {
+
+// What the app runs: the scene builder, and what the game adds to the headless runner (its own steps
+// and dump sections). main() picks the one entry.
+struct GameEntry {
+    engine::Scene::Builder buildScene;
+    // May be empty.
+    std::function<void(engine::HeadlessRunner&)> extendRunner;
+};
+
+}  // namespace dice

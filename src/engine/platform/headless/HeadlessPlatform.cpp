@@ -1,0 +1,36 @@
+#include "engine/platform/headless/HeadlessPlatform.h"
+
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Screenshot.h"
+
+namespace engine {
+
+HeadlessPlatform::HeadlessPlatform() { SetScreenSize(kDefaultWidth, kDefaultHeight); }
+
+void HeadlessPlatform::SetStep(double seconds) {
+    if (seconds > 0) step_ = seconds;
+}
+
+void HeadlessPlatform::SetScreenSize(int width, int height) { Screen::SetSize(width, height); }
+
+void HeadlessPlatform::QueueTouch(const Touch& touch) { queued_.push_back(touch); }
+
+void HeadlessPlatform::RequestScreenshot(std::filesystem::path file) { screenshot_ = std::move(file); }
+
+bool HeadlessPlatform::SaveScreenshot(Scene& scene, const std::filesystem::path& file) const {
+    return Screenshot::RenderToPng(scene, Screen::width(), Screen::height(), file);
+}
+
+void HeadlessPlatform::PollEvents() {
+    Input::SetTouches(queued_);
+    queued_.clear();
+}
+
+void HeadlessPlatform::Render(Scene& scene) {
+    if (!screenshot_) return;
+    SaveScreenshot(scene, *screenshot_);
+    screenshot_.reset();
+}
+
+}  // namespace engine

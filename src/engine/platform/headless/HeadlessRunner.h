@@ -1,0 +1,85 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/input/Touch.h"
+#include "engine/math/Vector2.h"
+#include "engine/platform/headless/StepResult.h"
+
+namespace engine {
+
+class HeadlessPlatform;
+class Scene;
+
+// Drives a scene frame by frame on the headless platform from a JSON Lines script, one step a line:
+//   {"frames": N}  {"seconds": S}  {"touch": PHASE, "world": [x, y] | "screen": [px, py]}
+//   {"tap": NAME}  {"dump": FILE}  {"screenshot": FILE}
+// The game adds steps of its own and sections of the state dump. Steps run in order; the first bad one
+// stops the run.
+class HeadlessRunner {
+public:
+    static constexpr int kExitOk = 0;
+    static constexpr int kExitFailed = 1;
+    static constexpr int kExitMalformed = 2;
+
+    using StepHandler = std::function<StepResult(const nlohmann::json& step)>;
+    using DumpSection = std::function<nlohmann::ordered_json()>;
+
+    HeadlessRunner(Scene& scene, HeadlessPlatform& platform);
+
+    // A step named by `key`; `parameters` are the other keys its line may carry. A later registration
+    // of the same key replaces the earlier one.
+    void AddStep(std::string key, StepHandler handler, std::vector<std::string> parameters = {});
+    // Added to the dump after the base state, in registration order; the same key replaces.
+    void AddDumpSection(std::string key, DumpSection section);
+
+    // Runs every line; on the first bad one writes "script line N: why" to `errors` and returns its
+    // exit code.
+    int RunScript(std::istream& script, std::ostream& errors);
+    int RunScriptFile(const std::filesystem::path& file, std::ostream& errors);
+
+    // Helpers for step handlers.
+    void RunFrames(int count);
+    // One touch of finger 0 lasting one frame, at a screen point (pixels, bottom-left origin).
+    void Touch(TouchPhase phase, Vector2 screen);
+    nlohmann::ordered_json Dump() const;
+    bool WriteDump(const std::filesystem::path& file) const;
+    bool WriteScreenshot(const std::filesystem::path& file);
+
+    Scene& scene() const { return scene_; }
+    HeadlessPlatform& platform() const { return platform_; }
+
+private:
+    struct Step {
+        StepHandler handler;
+        std::vector<std::string> parameters;
+    };
+
+    StepResult RunLine(const std::string& line);
+    StepResult Dispatch(const nlohmann::json& step);
+    void AddBuiltInSteps();
+    StepResult Frames(const nlohmann::json& step);
+    StepResult Seconds(const nlohmann::json& step);
+    StepResult TouchStep(const nlohmann::json& step);
+    StepResult Tap(const nlohmann::json& step);
+    StepResult DumpStep(const nlohmann::json& step) const;
+    StepResult ScreenshotStep(const nlohmann::json& step);
+    nlohmann::ordered_json ObjectStates() const;
+
+    Scene& scene_;
+    HeadlessPlatform& platform_;
+    FrameLoop loop_;
+    std::map<std::string, Step, std::less<>> steps_;
+    std::vector<std::pair<std::string, DumpSection>> sections_;
+    Vector2 lastTouch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/platform/sdl/SdlPlatform.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Renderer2D.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+
+// Without a display SDL falls back to drivers that draw nowhere; a window there would run unseen until
+// killed. They count only when asked for by name (SDL_VIDEODRIVER).
+bool DrawsNowhere() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    return invisible && !SDL_GetHint(SDL_HINT_VIDEODRIVER);
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform() = default;
+
+SdlPlatform::~SdlPlatform() {
+    // Textures belong to the SDL renderer: release them before it goes.
+    renderer2D_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SdlPlatform::OpenResult SdlPlatform::Open(int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return OpenResult::NoDisplay;
+    videoInitialised_ = true;
+    if (DrawsNowhere()) return OpenResult::NoDisplay;
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_ || !CreateRenderer()) {
+        error_ = SDL_GetError();
+        return OpenResult::Failed;
+    }
+    renderer2D_ = std::make_unique<Renderer2D>(renderer_);
+    UpdateSizes();
+    return OpenResult::Opened;
+}
+
+bool SdlPlatform::CreateRenderer() {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_) return true;
+    Log::Info(std::string("No hardware renderer (") + SDL_GetError() + "): drawing in software");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    return renderer_ != nullptr;
+}
+
+void SdlPlatform::PollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                quitRequested_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                HandleWindowEvent(event.window);
+                break;
+            default:
+                touches_.Handle(event);
+                break;
+        }
+#ifdef __EMSCRIPTEN__
+        // Browsers keep sound off until the player touches the page.
+        if (event.type == SDL_FINGERDOWN || event.type == SDL_MOUSEBUTTONDOWN) AudioMixer::Get().Resume();
+#endif
+    }
+    UpdateSizes();
+    Input::SetTouches(touches_.NextFrame());
+}
+
+void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& event) {
+    if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) touches_.CancelAll();
+}
+
+void SdlPlatform::UpdateSizes() {
+    int windowWidth = 0, windowHeight = 0, pixelWidth = 0, pixelHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(renderer_, &pixelWidth, &pixelHeight);
+    touches_.SetSizes(windowWidth, windowHeight, pixelWidth, pixelHeight);
+    Screen::SetSize(pixelWidth, pixelHeight);
+}
+
+double SdlPlatform::FrameSeconds() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double target = Time::targetFrameRate() > 0 ? 1.0 / Time::targetFrameRate() : 0.0;
+    if (lastFrameCounter_ == 0) {
+        // The first frame has no predecessor; it counts as one frame at the target rate.
+        lastFrameCounter_ = SDL_GetPerformanceCounter();
+        return target;
+    }
+#ifndef __EMSCRIPTEN__
+    WaitForFrameTime(target);
+#endif
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double seconds = static_cast<double>(now - lastFrameCounter_) / frequency;
+    lastFrameCounter_ = now;
+    return seconds;
+}
+
+void SdlPlatform::WaitForFrameTime(double targetSeconds) const {
+    // Vsync normally paces the frames; this covers displays faster than the target and renderers
+    // without vsync.
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastFrameCounter_) / frequency;
+    const double remaining = targetSeconds - elapsed;
+    if (remaining > 0.001) SDL_Delay(static_cast<Uint32>(remaining * 1000.0));
+}
+
+void SdlPlatform::Render(Scene& scene) {
+    sceneRenderer_.Render(scene, *renderer2D_);
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace engine

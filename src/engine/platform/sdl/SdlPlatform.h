@@ -1,0 +1,62 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlTouchTracker.h"
+#include "engine/render/SceneRenderer.h"
+
+namespace engine {
+
+class Renderer2D;
+
+// The desktop window (and, compiled with Emscripten, the browser canvas): a resizable portrait window,
+// a hardware renderer with a software fallback, the mouse or the touch screen as fingers, and frames
+// paced to the target frame rate.
+class SdlPlatform : public Platform {
+public:
+    static constexpr const char* kTitle = "Dice Merge";
+    static constexpr int kDefaultWidth = 450;
+    static constexpr int kDefaultHeight = 800;
+
+    SdlPlatform();
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    enum class OpenResult { Opened, NoDisplay, Failed };
+
+    // Initialises SDL video and opens the window with a renderer.
+    OpenResult Open(int width = kDefaultWidth, int height = kDefaultHeight);
+    // Why Open failed, when it did for a reason other than a missing display.
+    const std::string& error() const { return error_; }
+
+    void PollEvents() override;
+    // Real seconds since the previous frame began, after waiting out what is left of the frame when
+    // the display does not pace it (not in a browser, which paces frames itself).
+    double FrameSeconds() override;
+    void Render(Scene& scene) override;
+    bool quitRequested() const override { return quitRequested_; }
+
+private:
+    bool CreateRenderer();
+    void HandleWindowEvent(const SDL_WindowEvent& event);
+    void UpdateSizes();
+    void WaitForFrameTime(double targetSeconds) const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Renderer2D> renderer2D_;
+    SceneRenderer sceneRenderer_;
+    SdlTouchTracker touches_;
+    uint64_t lastFrameCounter_ = 0;
+    bool videoInitialised_ = false;
+    bool quitRequested_ = false;
+    std::string error_;
+};
+
+}  // namespace engine
