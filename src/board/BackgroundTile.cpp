@@ -1,0 +1,233 @@
+#include "board/BackgroundTile.h"
+
+#include <string>
+
+#include "board/Board.h"
+#include "board/Dice.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Mathf.h"
+#include "engine/random/Random.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
+#include "game/GameController.h"
+#include "persistence/PlayerInfo.h"
+#include "presentation/GameAssets.h"
+
+namespace dice {
+namespace {
+
+using engine::Vector3;
+
+// Real-time pause between animation steps; progress is counted in scaled frame time.
+constexpr double kStepWait = 0.01;
+constexpr float kSettleTime = 0.1f;
+constexpr float kGatherTime = 0.1f;
+constexpr float kPopTime = 0.08f;
+constexpr double kMergePause = 0.1;
+
+// One character of a name as a string; empty when the name is shorter.
+std::string NameCharacter(const std::string& name, std::size_t index) {
+    return index < name.size() ? name.substr(index, 1) : std::string();
+}
+
+// Reads a grid index from one character of a tile name; -1 when it is not a digit.
+int DigitOf(const std::string& character) {
+    return character.size() == 1 && character[0] >= '0' && character[0] <= '9' ? character[0] - '0' : -1;
+}
+
+engine::SpriteRenderer* BodyOf(engine::GameObject& die) { return die.GetComponent<engine::SpriteRenderer>(); }
+
+}  // namespace
+
+void BackgroundTile::Start() {
+    board = Board::instance;
+    if (!GameController::instance->isMidGame) {
+        tileLevel = 0;
+        Initialize();
+        isMerging = false;
+    }
+    UpdateTileColor();
+}
+
+void BackgroundTile::Initialize() {
+    if (engine::Random::Range(0, 100) >= 30) return;
+    isOccupied = true;
+    engine::GameObject* die = scene().Instantiate(GameAssets::instance()->dicePrefab, transform().position(),
+                                                  engine::Quaternion::identity());
+    die->transform().SetParent(&transform(), true);
+    tileLevel = engine::Random::Range(0, 2) + 1;
+    // Only the face is set: the die takes its level and colour from the face's name when it starts.
+    if (engine::SpriteRenderer* face = Dice::FaceOf(*die)) face->setSprite(Dice::FaceForLevel(tileLevel));
+}
+
+void BackgroundTile::UpdateTileColor() {
+    if (auto* renderer = gameObject().GetComponent<engine::SpriteRenderer>()) {
+        renderer->setColor(
+            GameAssets::instance()->tileColor[static_cast<std::size_t>(PlayerInfo::currentDiceTheme)]);
+    }
+}
+
+std::string BackgroundTile::getTileXIndex() const { return NameCharacter(gameObject().name(), 1); }
+
+std::string BackgroundTile::getTileYIndex() const { return NameCharacter(gameObject().name(), 6); }
+
+void BackgroundTile::setDiceToTile(engine::Ref<engine::GameObject> die) {
+    if (!die) return;
+    die->transform().SetParent(&transform(), true);
+    if (engine::SpriteRenderer* body = BodyOf(*die)) body->setSortingOrder(1);
+    if (engine::SpriteRenderer* face = Dice::FaceOf(*die)) face->setSortingOrder(2);
+    isOccupied = true;
+    if (std::optional<int> level = Dice::FaceLevel(*die)) tileLevel = *level;
+    StartRoutine(moveDiceToTile(die));
+}
+
+engine::Routine BackgroundTile::moveDiceToTile(engine::Ref<engine::GameObject> die) {
+    float timer = 0;
+    do {
+        timer += engine::Time::deltaTime();
+        engine::Transform& t = die->transform();
+        t.setLocalScale(Vector3::Lerp(t.localScale(), Vector3::one(), 0.2f));
+        t.setLocalPosition(Vector3::Lerp(t.localPosition(), Vector3::zero(), 0.2f));
+        co_await engine::WaitForSecondsRealtime(kStepWait);
+        if (!die) co_return;
+    } while (timer < kSettleTime);
+    // Relative to the die's parent now, which a neighbour's match check may have changed meanwhile.
+    die->transform().setLocalScale(Vector3::one());
+    die->transform().setLocalPosition(Vector3::zero());
+    MatchCheck();
+}
+
+void BackgroundTile::MatchCheck() {
+    const int x = DigitOf(getTileXIndex());
+    const int y = DigitOf(getTileYIndex());
+    if (!board || x < 0 || y < 0 || x >= board->width || y >= board->height) return;
+    const auto& tiles = board->allTiles;
+    if (x > 0) compareLevel(*tiles[x - 1][y]);
+    if (x < board->width - 1) compareLevel(*tiles[x + 1][y]);
+    if (y > 0) compareLevel(*tiles[x][y - 1]);
+    if (y < board->height - 1) compareLevel(*tiles[x][y + 1]);
+
+    GameController& game = *GameController::instance;
+    if (!game.isGameStarting && transform().childCount() >= 3 && !isMerging) {
+        Board::instance->mergeStack.push_back(Merge());
+    }
+    if (board->GetTileCoveredRatio() == 1.0f && board->CheckLose()) StartRoutine(game.EndGame());
+}
+
+void BackgroundTile::TakeDiceOf(engine::GameObject& source) {
+    if (&source == &gameObject()) return;
+    engine::Transform& from = source.transform();
+    while (from.childCount() > 0) from.GetChild(0)->SetParent(&transform(), true);
+}
+
+void BackgroundTile::compareLevel(BackgroundTile& neighbour) {
+    if (tileLevel == 0 || tileLevel != neighbour.tileLevel) return;
+    const engine::Ref<engine::GameObject> lentTo = neighbour.finalTile;
+    if (finalTile) {
+        if (lentTo) TakeDiceOf(*lentTo);
+        TakeDiceOf(neighbour.gameObject());
+    } else if (lentTo && transform().childCount() > 0) {
+        TakeDiceOf(*lentTo);
+        TakeDiceOf(neighbour.gameObject());
+    } else {
+        TakeDiceOf(neighbour.gameObject());
+    }
+    neighbour.finalTile = &gameObject();
+}
+
+engine::Routine BackgroundTile::Merge() {
+    float timer = 0;
+    isMerging = true;
+    if (transform().childCount() > 0) {
+        co_await engine::WaitForSecondsRealtime(kMergePause);
+        engine::Ref<engine::GameObject> first;
+        if (engine::Transform* child = transform().GetChild(0)) first = &child->gameObject();
+        if (first) {
+            if (!GameController::instance->isGameStarting) {
+                const auto* die = first->GetComponent<Dice>();
+                const int level = die ? die->level : 0;
+                const int n = transform().childCount();
+                const float points = static_cast<float>(level) * 2.2f * static_cast<float>(n);
+                board->AddComboScore(static_cast<int>(points), level, transform().position());
+            }
+            FreeSourceTiles();
+        }
+        // Gather: every die slides to the centre while the first one turns white.
+        while (first && timer < kGatherTime) {
+            const float dt = engine::Time::deltaTime();
+            timer += dt;
+            for (engine::Transform* child : transform().children()) {
+                child->setLocalPosition(Vector3::Lerp(child->localPosition(), Vector3::zero(), dt * 20));
+            }
+            if (engine::SpriteRenderer* body = BodyOf(*first)) {
+                body->setColor(engine::Color::Lerp(body->color(), engine::Color::white(), dt * 15));
+            }
+            co_await engine::WaitForSecondsRealtime(kStepWait);
+        }
+        if (first) {
+            if (engine::SpriteRenderer* body = BodyOf(*first)) body->setColor(engine::Color::white());
+            for (engine::Transform* child : transform().children()) {
+                if (&child->gameObject() != first.get()) scene().Destroy(&child->gameObject());
+            }
+            timer = 0;
+        }
+        // Pop, then settle back; each phase takes at least one step.
+        const struct {
+            Vector3 scale;
+            Vector3 position;
+            float degrees;
+        } phases[] = {{{1.4f, 1.4f, 0}, {0.1f, 0.2f, 0}, 10}, {Vector3::one(), Vector3::zero(), 0}};
+        for (const auto& phase : phases) {
+            if (!first) break;
+            do {
+                timer += engine::Time::deltaTime();
+                engine::Transform& t = first->transform();
+                t.setLocalScale(Vector3::Lerp(t.localScale(), phase.scale, 0.3f));
+                t.setLocalPosition(Vector3::Lerp(t.localPosition(), phase.position, 0.3f));
+                t.setLocalRotation(engine::Quaternion::Lerp(t.localRotation(),
+                                                            engine::Quaternion::Euler(phase.degrees), 0.3f));
+                co_await engine::WaitForSecondsRealtime(kStepWait);
+            } while (first && timer < kPopTime);
+            timer = 0;
+        }
+        if (first) {
+            scene().Destroy(first.get());
+            ReplaceMergedDie();
+        }
+    }
+    board->isMerging = false;
+    isMerging = false;
+    finalTile = nullptr;
+    co_await engine::WaitForSecondsRealtime(kMergePause);
+    MatchCheck();
+}
+
+void BackgroundTile::FreeSourceTiles() {
+    const Vector3 centre = transform().position();
+    for (engine::Transform* child : transform().children()) {
+        const Vector3 at = child->position();
+        if (Vector3::SqrDistance(at, centre) < 1e-10f) continue;
+        engine::GameObject* source = scene().Find(engine::Mathf::PositionText(at));
+        BackgroundTile* tile = source ? source->GetComponent<BackgroundTile>() : nullptr;
+        if (!tile) continue;
+        tile->isOccupied = false;
+        tile->tileLevel = 0;
+        tile->finalTile = nullptr;
+    }
+}
+
+void BackgroundTile::ReplaceMergedDie() {
+    if (tileLevel <= 5) {
+        engine::GameObject* die = scene().Instantiate(GameAssets::instance()->dicePrefab,
+                                                      transform().position(), engine::Quaternion::identity());
+        die->transform().SetParent(&transform(), true);
+        die->GetComponent<Dice>()->SetLevel(tileLevel + 1);
+        ++tileLevel;
+    } else {
+        // A group of sixes vanishes.
+        tileLevel = 0;
+        isOccupied = false;
+    }
+}
+
+}  // namespace dice

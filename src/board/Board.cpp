@@ -1,0 +1,225 @@
+#include "board/Board.h"
+
+#include <algorithm>
+#include <string>
+
+#include "board/BackgroundTile.h"
+#include "board/Dice.h"
+#include "engine/random/Random.h"
+#include "engine/ui/Button.h"
+#include "game/GameController.h"
+#include "persistence/SaveManager.h"
+#include "presentation/GameAssets.h"
+#include "presentation/SoundManager.h"
+
+namespace dice {
+namespace {
+
+// Saves and restores always hold a five by five board, whatever the scene configures.
+constexpr int kSavedSide = 5;
+constexpr float kSavedTileCount = 25.0f;
+
+std::string TileName(int x, int y) { return "(" + std::to_string(x) + ".0, " + std::to_string(y) + ".0)"; }
+
+void MakeInteractable(const engine::Ref<engine::GameObject>& control) {
+    if (!control) return;
+    if (auto* button = control->GetComponent<engine::Button>()) button->setInteractable(true);
+}
+
+}  // namespace
+
+void Board::Start() {
+    comboScore = 0;
+    comboCount = 0;
+    comboPos = engine::Vector3::zero();
+    instance = this;
+    gameController = GameController::instance;
+    matchGroup.clear();
+    allTiles.assign(static_cast<std::size_t>(std::max(width, 0)),
+                    std::vector<engine::Ref<BackgroundTile>>(static_cast<std::size_t>(std::max(height, 0))));
+    SetUpGrid();
+    if (!gameController->isMidGame) StartRoutine(LateStart());
+    StartRoutine(CoroutineCoordinator());
+}
+
+void Board::SetUpGrid() {
+    const bool reuseChildren = gameController->isMidGame;
+    int k = 0;
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            engine::GameObject* tile = nullptr;
+            if (reuseChildren) {
+                if (engine::Transform* child = transform().GetChild(k++)) tile = &child->gameObject();
+            } else {
+                tile = scene().Instantiate(tilePrefab,
+                                           engine::Vector3(static_cast<float>(x), static_cast<float>(y)),
+                                           engine::Quaternion::identity());
+                tile->transform().SetParent(&transform(), true);
+                tile->setName(TileName(x, y));
+            }
+            allTiles[x][y] = tile ? tile->GetComponent<BackgroundTile>() : nullptr;
+        }
+    }
+}
+
+bool Board::CheckDoubleSpot() const {
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            if (allTiles[x][y]->isOccupied) continue;
+            if (x < width - 1 && !allTiles[x + 1][y]->isOccupied) return true;
+            if (y < height - 1 && !allTiles[x][y + 1]->isOccupied) return true;
+        }
+    }
+    return false;
+}
+
+int Board::GetHighestTileLevel() const {
+    int highest = 0;
+    for (const auto& column : allTiles) {
+        for (const auto& tile : column) {
+            if (tile->tileLevel < 6 && tile->tileLevel > highest) highest = tile->tileLevel;
+        }
+    }
+    return highest;
+}
+
+float Board::GetTileCoveredRatio() const {
+    if (width <= 0) return 0;
+    int occupied = 0;
+    for (const auto& column : allTiles) {
+        for (const auto& tile : column) occupied += tile->isOccupied ? 1 : 0;
+    }
+    return static_cast<float>(occupied) / kSavedTileCount;
+}
+
+bool Board::CheckLose() const {
+    for (const auto& column : allTiles) {
+        for (const auto& tile : column) {
+            if (tile->transform().childCount() > 2) return false;
+        }
+    }
+    return true;
+}
+
+void Board::AddComboScore(int score, int level, engine::Vector3 pos) {
+    comboScore += score;
+    SoundManager::PlaySound(Sound::Merge);
+    const int earlierMerges = comboCount;
+    comboCount = earlierMerges + 1;
+    // No chain bonus before the first score goal has been reached.
+    comboScore += 3 * level * earlierMerges * gameController->scoreMarkCount;
+    comboPos = pos;
+}
+
+bool Board::PushGroupMerges() {
+    bool pushed = false;
+    for (const auto& column : allTiles) {
+        for (const auto& tile : column) {
+            if (tile->transform().childCount() < 3) continue;
+            mergeStack.push_back(tile->Merge());
+            pushed = true;
+        }
+    }
+    return pushed;
+}
+
+engine::Routine Board::LateStart() {
+    gameController->isGameStarting = true;
+    co_await engine::WaitForSecondsRealtime(0.1);
+    // While the opening is settling, match checks only gather; the groups are queued below.
+    for (const auto& column : allTiles) {
+        for (const auto& tile : column) tile->MatchCheck();
+    }
+    if (!PushGroupMerges()) gameController->isGameStarting = false;
+    co_await engine::WaitForSecondsRealtime(0.5);
+    gameController->SpawnPlayDice(1);
+    MakeInteractable(gameController->resumeBtn);
+    MakeInteractable(gameController->newGameBtn);
+}
+
+engine::Routine Board::CoroutineCoordinator() {
+    for (;;) {
+        while (!mergeStack.empty()) {
+            isMerging = true;
+            co_await engine::EndOfFrame();
+            if (mergeStack.empty()) break;
+            engine::Routine merge = std::move(mergeStack.back());
+            mergeStack.pop_back();
+            co_await StartRoutine(std::move(merge));
+            if (mergeStack.empty() && !gameController->isGameStarting) HandOverChain();
+            // The opening rescans until no group is left, and only then counts as settled.
+            if (gameController->isGameStarting && mergeStack.empty() && !PushGroupMerges()) {
+                gameController->isGameStarting = false;
+            }
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+void Board::HandOverChain() {
+    GameController& game = *gameController;
+    StartRoutine(game.addScore(comboScore, comboCount, comboPos));
+    const bool holderEmpty = !game.playDicePos || game.playDicePos->transform().childCount() == 0;
+    if (holderEmpty && game.isGameStarted) {
+        // Fuller boards ask more often for a single die.
+        const float r = engine::Random::Range(0.0f, GetTileCoveredRatio() * 2.5f * 100.0f);
+        game.SpawnPlayDice(r > 65 ? 1 : 2);
+    }
+    comboScore = 0;
+    comboCount = 0;
+    comboPos = engine::Vector3::zero();
+}
+
+engine::Routine Board::UndoBoard() { return RestoreBoard(SaveType::UndoBoard); }
+
+engine::Routine Board::ResumeBoard() { return RestoreBoard(SaveType::ResumeBoard); }
+
+engine::Routine Board::ContinueBoard() { return RestoreBoard(SaveType::ContinueBoard); }
+
+engine::Routine Board::RestoreBoard(SaveType slot) {
+    const std::optional<std::vector<TileInfo>> records = SaveManager::LoadPlayBoard(slot);
+    // An unusable slot (already reported by the save layer) leaves the board as it is.
+    if (!records) co_return;
+    ClearTiles();
+    co_await engine::EndOfFrame();
+    for (int i = 0; i < kSavedSide; ++i) {
+        for (int j = 0; j < kSavedSide; ++j) {
+            allTiles[i][j]->tileLevel = (*records)[static_cast<std::size_t>(i * kSavedSide + j)].tileLevel;
+        }
+    }
+    co_await engine::EndOfFrame();
+    SpawnDice(slot);
+}
+
+void Board::ClearTiles() {
+    for (const auto& column : allTiles) {
+        for (const auto& tile : column) {
+            tile->isOccupied = false;
+            tile->tileLevel = 0;
+            tile->finalTile = nullptr;
+            for (engine::Transform* child : tile->transform().children())
+                scene().Destroy(&child->gameObject());
+        }
+    }
+}
+
+void Board::SpawnDice(SaveType saveType) {
+    for (const auto& column : allTiles) {
+        for (const auto& tile : column) {
+            if (tile->tileLevel <= 0) continue;
+            tile->isOccupied = true;
+            engine::GameObject* die =
+                scene().Instantiate(GameAssets::instance()->dicePrefab, tile->transform().position(),
+                                    engine::Quaternion::identity());
+            die->transform().SetParent(&tile->transform(), true);
+            die->GetComponent<Dice>()->SetLevel(tile->tileLevel);
+        }
+    }
+    // A save keeps only levels: the checks rebuild the gathered pairs and queue any complete group.
+    for (const auto& column : allTiles) {
+        for (const auto& tile : column) tile->MatchCheck();
+    }
+    if (saveType == SaveType::UndoBoard) SaveManager::ClearJson(SaveType::UndoBoard);
+}
+
+}  // namespace dice

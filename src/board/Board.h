@@ -1,0 +1,65 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Vector3.h"
+#include "engine/routine/Routine.h"
+#include "persistence/SaveType.h"
+
+namespace dice {
+
+class BackgroundTile;
+class GameController;
+
+// The grid of tiles and the merge queue. Match checks only push merges; the coordinator runs them one
+// at a time, last pushed first, and hands each finished chain to the score.
+class Board : public engine::Component {
+public:
+    static inline engine::Ref<Board> instance;
+
+    int width = 5;
+    int height = 5;
+    std::vector<std::vector<engine::Ref<BackgroundTile>>> allTiles;
+    engine::Ref<GameController> gameController;
+    engine::Template tilePrefab;
+    int comboScore = 0;
+    int comboCount = 0;
+    engine::Vector3 comboPos;
+    std::vector<std::vector<engine::Ref<engine::GameObject>>> matchGroup;
+    bool isMerging = false;
+    std::vector<engine::Routine> mergeStack;
+
+    bool CheckDoubleSpot() const;
+    int GetHighestTileLevel() const;
+    float GetTileCoveredRatio() const;
+    bool CheckLose() const;
+    bool GetIsMerging() const { return isMerging; }
+    void SetIsMerging(bool merging) { isMerging = merging; }
+
+    void AddComboScore(int score, int level, engine::Vector3 pos);
+    engine::Routine LateStart();
+    engine::Routine CoroutineCoordinator();
+
+    // Rebuild the board from a save slot; the flows start them on the game controller.
+    engine::Routine UndoBoard();
+    engine::Routine ResumeBoard();
+    engine::Routine ContinueBoard();
+    void SpawnDice(SaveType saveType);
+
+protected:
+    void Start() override;
+
+private:
+    void SetUpGrid();
+    // Queues a merge for every tile holding three or more dice; tells whether any was queued.
+    bool PushGroupMerges();
+    void HandOverChain();
+    engine::Routine RestoreBoard(SaveType slot);
+    void ClearTiles();
+};
+
+}  // namespace dice

@@ -1,0 +1,94 @@
+#include "board/Dice.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/random/Random.h"
+#include "engine/render/SpriteRenderer.h"
+#include "persistence/PlayerInfo.h"
+#include "presentation/GameAssets.h"
+
+namespace dice {
+namespace {
+
+bool IsChristmas() { return PlayerInfo::currentDiceTheme == PlayerDiceTheme::Christmas; }
+
+// Element 1 of a level's faces belongs to the Christmas theme, element 0 to all others.
+std::size_t ThemeFaceIndex() { return IsChristmas() ? 1 : 0; }
+
+engine::SpriteRenderer* RendererOfChild(const engine::GameObject& die, int index) {
+    engine::Transform* child = die.transform().GetChild(index);
+    return child ? child->gameObject().GetComponent<engine::SpriteRenderer>() : nullptr;
+}
+
+const DiceSprite* EntryFor(Dice::diceLevel member) {
+    for (const DiceSprite& entry : GameAssets::instance()->diceSprites) {
+        if (entry.level == member) return &entry;
+    }
+    engine::Log::Error("No " + std::string(MemberName(member)) + " found");
+    return nullptr;
+}
+
+}  // namespace
+
+void Dice::Start() {
+    thisDiceSprite = gameObject().GetComponent<engine::SpriteRenderer>();
+    Init();
+}
+
+void Dice::Init() {
+    if (thisDiceSprite) thisDiceSprite->setColor(getDiceColor(diceLevel::One));
+    UpdateDiceColor();
+    engine::SpriteRenderer* face = FaceOf(gameObject());
+    if (face && face->sprite()) gameObject().setName(face->sprite()->name);
+}
+
+void Dice::UpdateDiceColor() {
+    if (std::optional<int> faceLevel = FaceLevel(gameObject())) {
+        if (thisDiceSprite) thisDiceSprite->setColor(getDiceColor(static_cast<diceLevel>(*faceLevel - 1)));
+        SetLevel(*faceLevel);
+    }
+    engine::SpriteRenderer* snow = SnowOf(gameObject());
+    if (!snow) return;
+    if (IsChristmas()) {
+        // A real in [0, 5.9] truncated, so each of the six decorations can come up.
+        const auto pick = static_cast<std::size_t>(engine::Random::Range(0.0f, 5.9f));
+        snow->setSprite(GameAssets::instance()->snow[pick]);
+    } else {
+        snow->setSprite(nullptr);
+    }
+}
+
+void Dice::SetLevel(int newLevel) {
+    if (engine::SpriteRenderer* face = FaceOf(gameObject())) face->setSprite(FaceForLevel(newLevel));
+    level = newLevel;
+}
+
+engine::Color Dice::getDiceColor(diceLevel member) {
+    const DiceSprite* entry = EntryFor(member);
+    if (!entry) return engine::Color::white();
+    return entry->diceColor[static_cast<std::size_t>(PlayerInfo::currentDiceTheme)];
+}
+
+const engine::Sprite* Dice::getDiceSprite(diceLevel member) {
+    const DiceSprite* entry = EntryFor(member);
+    return entry ? entry->diceSprite[ThemeFaceIndex()] : nullptr;
+}
+
+const engine::Sprite* Dice::FaceForLevel(int diceLevelNumber) {
+    const auto& entry = GameAssets::instance()->diceSprites[static_cast<std::size_t>(diceLevelNumber - 1)];
+    return entry.diceSprite[ThemeFaceIndex()];
+}
+
+engine::SpriteRenderer* Dice::FaceOf(const engine::GameObject& die) { return RendererOfChild(die, 0); }
+
+engine::SpriteRenderer* Dice::SnowOf(const engine::GameObject& die) { return RendererOfChild(die, 1); }
+
+std::optional<int> Dice::FaceLevel(const engine::GameObject& die) {
+    const engine::SpriteRenderer* face = FaceOf(die);
+    if (!face || !face->sprite()) return std::nullopt;
+    const std::optional<diceLevel> member = TryParseMember<diceLevel>(face->sprite()->name);
+    if (!member) return std::nullopt;
+    return static_cast<int>(*member) + 1;
+}
+
+}  // namespace dice
