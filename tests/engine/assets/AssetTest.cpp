@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "support/TempDir.h"
 #include <stb_image_write.h>
 
 #include <filesystem>
@@ -22,8 +24,7 @@ class AssetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousRoot = AssetPaths::Root();
-        root = fs::path(::testing::TempDir()) / "asset-test";
-        fs::remove_all(root);
+        root = temp.path();
         fs::create_directories(root / "art" / "dice");
         AssetPaths::SetRoot(root);
         SpriteLibrary::Clear();
@@ -33,6 +34,8 @@ protected:
         SpriteLibrary::Clear();
         AssetPaths::SetRoot(previousRoot);
     }
+
+    testsupport::TempDir temp{"dice-assets"};
 
     void WriteFile(const fs::path& relative, const std::string& content) {
         std::ofstream(root / relative, std::ios::binary) << content;
