@@ -1,0 +1,158 @@
+#include "scene/DialogBuilder.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/GameController.h"
+#include "scene/GameWiring.h"
+#include "scene/UiFactory.h"
+
+namespace dice {
+namespace {
+
+using engine::Vector2;
+
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kBottom{0.5f, 0};
+constexpr float kOkFontSize = 60;
+constexpr float kMessageFontSize = 48;
+// Where a notice's content slides in from (and back to when it closes).
+constexpr engine::Vector3 kNoticeHiddenOffset{0, -200, 0};
+
+engine::CanvasGroup* AddGroup(engine::GameObject& object, float alpha) {
+    auto* group = object.AddComponent<engine::CanvasGroup>();
+    group->alpha = alpha;
+    return group;
+}
+
+}  // namespace
+
+void DialogBuilder::Build() {
+    ScoreMarkPanel();
+    game_.undoNotice =
+        Notice("undoNotice", "Out of Undos", "icons/undo", "Watch a short video\nto get one more undo.");
+    game_.bombNotice =
+        Notice("bombNotice", "Out of Bombs", "icons/bomb", "Watch a short video\nto get one more bomb.");
+    EndGamePanel();
+    game_.howToPlayTut =
+        Tutorial("howToPlayTut", "How to Play",
+                 "Drag the dice onto the board.\nThree equal neighbours merge\ninto the next "
+                 "level.\nTap a pair to turn it.",
+                 {{"previews/dice_classic", {-40, 210}, 300}, {"icons/hand", {120, 130}, 170}});
+    game_.undoTut =
+        Tutorial("undoTut", "Undo unlocked!", "Changed your mind?\nUndo takes back\nyour last move.",
+                 {{"icons/undo", {0, 200}, 240}});
+    game_.bomberTut =
+        Tutorial("bomberTut", "Bomb unlocked!", "Tap Bomb, then tap a die\nto blast it off the board.",
+                 {{"icons/bomb", {0, 200}, 240}});
+}
+
+// The goal panel's routines address its parts by child index and the one name "Score"; the panel's own
+// image is a tint they fade in, and its button closes it.
+void DialogBuilder::ScoreMarkPanel() {
+    engine::GameObject* panel = ui_.Fill("scoreMarkUI", canvas_);
+    panel->AddComponent<engine::ui::Image>()->color = engine::Color::clear();
+    panel->AddComponent<engine::Button>();
+
+    engine::Text* headline = ui_.Ribbon("scoreMarkHeadline", "scoreMarkHeadlineTxt", panel->transform(),
+                                        {kCentre, {}, {900, 200}}, "Reach Score");
+    engine::GameObject& group = headline->transform().parent()->gameObject();
+    AddGroup(group, 0);
+    auto* medal =
+        ui_.Image("scoreMarkMedal", group.transform(), {kCentre, {0, -240}, {300, 300}}, "ui/button_round");
+    medal->raycastTarget = false;
+    ui_.Icon("scoreMarkStar", group.transform(), {kCentre, {0, -118}, {96, 96}}, "icons/star");
+    ui_.Label("Score", group.transform(), {kCentre, {0, -246}, {280, 150}}, "100", 96,
+              ui_.Colour("textDark"));
+
+    RewardGroup(panel->transform());
+    ui_.Label("scoreMarkTapTxt", panel->transform(), {kBottom, {0, 150}, {900, 80}}, "Tap to continue", 48,
+              ui_.Colour("textDark"));
+    panel->SetActive(false);
+    game_.scoreMarkUI = panel;
+}
+
+void DialogBuilder::RewardGroup(engine::Transform& panel) {
+    engine::GameObject* group = ui_.Node("scoreMarkReward", panel, {kCentre, {0, -420}, {640, 560}});
+    AddGroup(*group, 0);
+    engine::Transform& card =
+        ui_.Card("scoreMarkRewardCard", group->transform(), {kCentre, {}, {640, 560}})->transform();
+    ui_.Icon("scoreMarkRewardIcon", card, {kCentre, {0, 140}, {170, 170}}, "icons/undo");
+    ui_.TextButton("scoreMarkAdBtn", card, {kCentre, {0, -160}, {460, 144}}, "green", "Get 2 more", 48,
+                   "icons/video");
+    ui_.Label("scoreMarkRewardTxt", card, {kCentre, {0, 4}, {560, 90}}, "Undo x1", 64,
+              ui_.Colour("textDark"));
+}
+
+// The content (child 0) fades and slides in from below; the panel itself only dims the game.
+engine::GameObject* DialogBuilder::Notice(const std::string& name, const std::string& title,
+                                          const char* iconId, const std::string& message) {
+    engine::GameObject* panel = ui_.Overlay(name, canvas_);
+    engine::GameObject* content = ui_.Node(name + "Content", panel->transform(), {kCentre, {}, {760, 900}});
+    AddGroup(*content, 0);
+    content->transform().setLocalPosition(kNoticeHiddenOffset);
+    engine::Transform& box = content->transform();
+    ui_.Card(name + "Card", box, {kCentre, {}, {760, 900}});
+    ui_.Ribbon(name + "Ribbon", name + "Title", box, {kCentre, {0, 410}, {880, 196}}, title, 64);
+    ui_.Icon(name + "Icon", box, {kCentre, {0, 170}, {220, 220}}, iconId);
+    ui_.Label(name + "Txt", box, {kCentre, {0, -40}, {680, 160}}, message, kMessageFontSize,
+              ui_.Colour("textDark"));
+    ui_.TextButton(name + "AdBtn", box, {kCentre, {0, -250}, {560, 175}}, "green", "Get 1 free", 58,
+                   "icons/video");
+    ui_.IconButton(name + "CloseBtn", box, {kCentre, {330, 300}, {110, 110}}, "icons/close");
+    panel->SetActive(false);
+    return panel;
+}
+
+void DialogBuilder::EndGamePanel() {
+    engine::GameObject* panel = ui_.Overlay("endGameUI", canvas_);
+    engine::Transform& root = panel->transform();
+    engine::Transform& card = ui_.Card("endGameCard", root, {kCentre, {0, 30}, {860, 1060}})->transform();
+    ui_.Ribbon("endGameRibbon", "endGameTitle", card, {kCentre, {0, 470}, {920, 204}}, "Game Over", 76);
+    ui_.Label("endGameTxt", card, {kCentre, {0, 320}, {760, 90}}, "The board is full!", 54,
+              ui_.Colour("textDark"));
+
+    engine::Button* secondChance = ui_.TextButton("secondChanceBtn", card, {kCentre, {0, 170}, {640, 200}},
+                                                  "green", "Continue", 68, "icons/video");
+    ui_.Label("secondChanceTxt", secondChance->transform(), {kCentre, {0, -140}, {760, 60}},
+              "Watch a video to clear the middle", 40, ui_.Colour("textMuted"), false);
+    game_.secondChanceBtn = &secondChance->gameObject();
+
+    engine::Button* restart = ui_.TextButton("RestartBtn", card, {kCentre, {0, -120}, {640, 176}}, "orange",
+                                             "Restart", 62, "icons/restart");
+    WireToGame(*restart, game_, [](GameController& game) { game.Restart(); });
+    engine::Button* home = ui_.TextButton("HomeBtn", card, {kCentre, {-170, -330}, {320, 150}}, "blue",
+                                          "Home", 52, "icons/home");
+    WireToGame(*home, game_, [](GameController& game) { game.ReturnHome(); });
+    engine::Button* giveUp =
+        ui_.TextButton("GiveUpBtn", card, {kCentre, {170, -330}, {320, 150}}, "red", "Give Up", 52);
+    WireToGame(*giveUp, game_, [](GameController& game) { game.GiveUp(); });
+    panel->SetActive(false);
+    game_.endGameUI = panel;
+}
+
+engine::GameObject* DialogBuilder::Tutorial(const std::string& name, const std::string& title,
+                                            const std::string& message,
+                                            std::initializer_list<Picture> pictures) {
+    engine::GameObject* panel = ui_.Overlay(name, canvas_);
+    engine::Transform& card =
+        ui_.Card(name + "Card", panel->transform(), {kCentre, {}, {820, 1000}})->transform();
+    ui_.Ribbon(name + "Ribbon", name + "Title", card, {kCentre, {0, 450}, {900, 200}}, title, 64);
+    int index = 0;
+    for (const Picture& picture : pictures) {
+        ui_.Icon(name + "Picture" + std::to_string(index++), card,
+                 {kCentre, picture.position, {picture.size, picture.size}}, picture.spriteId);
+    }
+    ui_.Label(name + "Txt", card, {kCentre, {0, -110}, {720, 300}}, message, kMessageFontSize,
+              ui_.Colour("textDark"));
+    ui_.TextButton(name + "OkBtn", card, {kCentre, {0, -370}, {500, 156}}, "green", "Got it!", kOkFontSize,
+                   "icons/check");
+    panel->SetActive(false);
+    return panel;
+}
+
+}  // namespace dice

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "engine/math/Vector2.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace dice {
+
+class GameController;
+class UiFactory;
+
+// The panels that interrupt play: the score-goal panel, the Undo and Bomb notices, the end-game panel
+// with its second-chance offer, and the three tutorials. All start hidden; the game shows them.
+class DialogBuilder {
+public:
+    DialogBuilder(const UiFactory& ui, engine::Transform& canvas, GameController& game)
+        : ui_(ui), canvas_(canvas), game_(game) {}
+
+    void Build();
+
+private:
+    void ScoreMarkPanel();
+    void RewardGroup(engine::Transform& panel);
+    engine::GameObject* Notice(const std::string& name, const std::string& title, const char* iconId,
+                               const std::string& message);
+    void EndGamePanel();
+    // An illustration of a tutorial: a sprite placed on its card.
+    struct Picture {
+        const char* spriteId;
+        engine::Vector2 position;
+        float size;
+    };
+    engine::GameObject* Tutorial(const std::string& name, const std::string& title,
+                                 const std::string& message, std::initializer_list<Picture> pictures);
+
+    const UiFactory& ui_;
+    engine::Transform& canvas_;
+    GameController& game_;
+};
+
+}  // namespace dice

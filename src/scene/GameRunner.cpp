@@ -1,0 +1,115 @@
+#include "scene/GameRunner.h"
+
+#include <string>
+
+#include "board/BackgroundTile.h"
+#include "board/Board.h"
+#include "board/Dice.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/headless/HeadlessRunner.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/GameController.h"
+#include "input/RunnerSteps.h"
+#include "scene/GameStorage.h"
+
+namespace dice {
+namespace {
+
+using nlohmann::ordered_json;
+
+ordered_json Point(const engine::Vector3& v) { return ordered_json::array({v.x, v.y, v.z}); }
+
+ordered_json Tiles() {
+    ordered_json tiles = ordered_json::object();
+    if (!Board::instance) return tiles;
+    for (const auto& column : Board::instance->allTiles) {
+        for (const auto& tile : column) {
+            if (!tile) continue;
+            const engine::GameObject* lender = tile->finalTile.get();
+            tiles[tile->gameObject().name()] = {
+                {"level", tile->tileLevel},
+                {"occupied", tile->isOccupied},
+                {"children", tile->transform().childCount()},
+                {"finalTile", lender ? ordered_json(lender->name()) : ordered_json(nullptr)},
+                {"merging", tile->isMerging},
+            };
+        }
+    }
+    return tiles;
+}
+
+ordered_json HolderDice(const GameController& game) {
+    ordered_json dice = ordered_json::array();
+    if (!game.playDicePos) return dice;
+    for (const engine::Transform* die : game.playDicePos->transform().children()) {
+        const Dice* component = die->gameObject().GetComponent<Dice>();
+        dice.push_back(
+            {{"level", component ? component->level : 0}, {"localPosition", Point(die->localPosition())}});
+    }
+    return dice;
+}
+
+ordered_json Flags(const GameController& game) {
+    return {
+        {"isGameStarting", game.isGameStarting},         {"isMidGame", game.isMidGame},
+        {"isSpawningPlayDice", game.isSpawningPlayDice}, {"isGameEnded", game.IsGameEnded()},
+        {"isGameStarted", game.isGameStarted},           {"IsInputEnabled", GameController::IsInputEnabled},
+    };
+}
+
+// Names are not unique in general; the first object of a name speaks for it, as in the engine's dump.
+template <class T, class Value>
+ordered_json ByName(const engine::Scene& scene, Value value) {
+    ordered_json entries = ordered_json::object();
+    for (const auto& object : scene.objects()) {
+        if (object->destroyPending() || entries.contains(object->name())) continue;
+        if (const T* component = object->GetComponent<T>()) entries[object->name()] = value(*component);
+    }
+    return entries;
+}
+
+// The store keeps no types apart from its values: a key whose integer reading does not depend on the
+// default holds an integer.
+ordered_json Preferences() {
+    ordered_json values = ordered_json::object();
+    const engine::PreferenceStore* store = GameStorage::preferences();
+    if (!store) return values;
+    for (const std::string& key : store->Keys()) {
+        const bool isInt = store->GetInt(key, 0) == store->GetInt(key, 1);
+        values[key] = isInt ? ordered_json(store->GetInt(key)) : ordered_json(store->GetString(key));
+    }
+    return values;
+}
+
+}  // namespace
+
+ordered_json DumpGameState(const engine::Scene& scene) {
+    ordered_json state;
+    state["tiles"] = Tiles();
+    if (const GameController* game = GameController::instance.get()) {
+        state["holder"] = HolderDice(*game);
+        state["score"] = game->GetScore();
+        state["lerpScore"] = game->GetLerpScore();
+        state["scoreMark"] = game->scoreMark;
+        state["scoreMarkCount"] = game->scoreMarkCount;
+        state["lastMarkGoal"] = game->GetLastMarkGoal();
+        state["flags"] = Flags(*game);
+    }
+    if (Board::instance) state["boardMerging"] = Board::instance->isMerging;
+    state["IsInputEnabled"] = GameController::IsInputEnabled;
+    state["texts"] = ByName<engine::Text>(scene, [](const engine::Text& text) { return text.text; });
+    state["buttons"] =
+        ByName<engine::Button>(scene, [](const engine::Button& button) { return button.interactable(); });
+    state["preferences"] = Preferences();
+    return state;
+}
+
+void RegisterGameRunner(engine::HeadlessRunner& runner) {
+    RunnerSteps::Register(runner);
+    runner.AddDumpSection("game", [&runner] { return DumpGameState(runner.scene()); });
+}
+
+}  // namespace dice

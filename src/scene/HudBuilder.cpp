@@ -1,0 +1,144 @@
+#include "scene/HudBuilder.h"
+
+#include "engine/assets/SpriteLibrary.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/GameController.h"
+#include "scene/SceneLayout.h"
+#include "scene/UiFactory.h"
+#include "scene/WorldAnchor.h"
+
+namespace dice {
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+
+constexpr Vector2 kTop{0.5f, 1};
+constexpr Vector2 kCentre{0.5f, 0.5f};
+// The top bar fits above the board on every screen from 9:21 to 3:4 (the board's frame starts 428
+// reference units below the top at the least).
+constexpr float kTopBarHeight = 390;
+constexpr float kPowerUpSize = 180;
+constexpr float kBadgeSize = 78;
+
+const Color kPraise{1.0f, 0.45f, 0.16f, 1};
+const Color kPraisePoints{0.36f, 0.29f, 0.90f, 1};
+
+}  // namespace
+
+void HudBuilder::Build() {
+    engine::Transform& bar = TopBar();
+    BombPhaseBanner(bar);
+    PowerUps();
+    Praise();
+    AbilityLockedNotice();
+}
+
+engine::Transform& HudBuilder::TopBar() {
+    // Placed by its anchor over the board's top edge; its pivot is its bottom edge.
+    engine::GameObject* topBar = ui_.Node("TopBar", canvas_, {kTop, {}, {1080, kTopBarHeight}});
+    topBar->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0};
+    topBar->AddComponent<WorldAnchor>()->worldPoint = SceneLayout::kBoardTopEdge;
+    engine::Transform& bar = topBar->transform();
+
+    engine::ui::Image* pill =
+        ui_.Image("HighScorePill", bar, {kCentre, {-340, 110}, {300, 94}}, "ui/button_grey");
+    pill->raycastTarget = false;
+    engine::Transform& best = pill->transform();
+    ui_.Icon("HighScoreTrophy", best, {kCentre, {-100, 6}, {66, 66}}, "icons/trophy");
+    game_.ingameHighScore =
+        ui_.Label("ingameHighScore", best, {kCentre, {36, 6}, {190, 80}}, "0", 50, ui_.Colour("textDark"));
+
+    ui_.IconButton("SettingBtn", bar, {kCentre, {430, 110}, {120, 120}}, "icons/settings");
+
+    game_.ScoreTxt = ui_.Ribbon("ScoreRibbon", "ScoreTxt", bar, {kCentre, {0, -30}, {760, 170}}, "0", 92);
+    ScoreSlider(bar);
+    return bar;
+}
+
+void HudBuilder::ScoreSlider(engine::Transform& bar) {
+    engine::ui::Image* back =
+        ui_.Image("scoreSlider", bar, {kCentre, {-20, -150}, {660, 44}}, "ui/slider_back");
+    back->raycastTarget = false;
+    engine::Transform& slider = back->transform();
+    auto* fillImage = ui_.Fill("scoreSliderFill", slider)->AddComponent<engine::ui::Image>();
+    fillImage->sprite = engine::SpriteLibrary::Get("ui/slider_fill");
+    fillImage->raycastTarget = false;
+    auto* component = slider.gameObject().AddComponent<engine::Slider>();
+    component->setFillImage(fillImage);
+    game_.scoreSlider = component;
+    // The goal the slider fills toward.
+    ui_.Icon("GoalStar", bar, {kCentre, {340, -150}, {92, 92}}, "icons/star");
+}
+
+void HudBuilder::PowerUps() {
+    game_.UndoBtn =
+        PowerUp("UndoBtn", "UndoCountTxt", SceneLayout::kUndoPoint, "icons/undo", game_.UndoCountTxt);
+    game_.BombBtn =
+        PowerUp("BombBtn", "BombCountTxt", SceneLayout::kBombPoint, "icons/bomb", game_.BombCountTxt);
+}
+
+engine::Button* HudBuilder::PowerUp(const std::string& name, const std::string& countName,
+                                    engine::Vector3 point, const char* iconId,
+                                    engine::Ref<engine::Text>& count) {
+    engine::Button* button =
+        ui_.IconButton(name, canvas_, {kCentre, {}, {kPowerUpSize, kPowerUpSize}}, iconId);
+    button->gameObject().AddComponent<WorldAnchor>()->worldPoint = point;
+    // Nothing is usable while the opening board settles; the game controller takes over afterwards.
+    button->setInteractable(false);
+    engine::ui::Image* badge =
+        ui_.Image(name + "Badge", button->transform(), {kCentre, {62, 62}, {kBadgeSize, kBadgeSize}},
+                  "ui/button_round", ui_.Colour("sliderFill"));
+    badge->raycastTarget = false;
+    count = ui_.Label(countName, badge->transform(), {kCentre, {0, 3}, {kBadgeSize, kBadgeSize}}, "3", 44,
+                      ui_.Colour("text"));
+    return button;
+}
+
+void HudBuilder::Praise() {
+    engine::Text* praise = ui_.Label("comboScoreTxt", canvas_, {kCentre, {}, {820, 130}}, "Great!", 100,
+                                     ui_.Colour("praise", kPraise));
+    ui_.Label("comboPointsTxt", praise->transform(), {kCentre, {0, -92}, {820, 80}}, "+0 points", 56,
+              ui_.Colour("praisePoints", kPraisePoints));
+    praise->gameObject().SetActive(false);
+    game_.comboScoreTxt = praise;
+}
+
+// Stands over the score while the player picks a die; it takes no press, so the board stays reachable.
+void HudBuilder::BombPhaseBanner(engine::Transform& bar) {
+    engine::ui::Image* banner =
+        ui_.Image("bombPhaseUI", bar, {kCentre, {0, -20}, {800, 250}}, "ui/button_orange");
+    banner->raycastTarget = false;
+    engine::Transform& panel = banner->transform();
+    ui_.Icon("bombPhaseIcon", panel, {kCentre, {-290, 12}, {150, 150}}, "icons/bomb");
+    ui_.Label("bombPhaseTxt", panel, {kCentre, {70, 12}, {520, 200}}, "Tap a die\nto blast it!", 56,
+              ui_.Colour("text"));
+    // Collapsed, so the first bomb phase grows it like every later one.
+    panel.setLocalScale({1, 0, 0});
+    panel.gameObject().SetActive(false);
+    game_.bombPhaseUI = &panel.gameObject();
+}
+
+void HudBuilder::AbilityLockedNotice() {
+    engine::ui::Image* notice =
+        ui_.Image("abilityLockedUI", canvas_, {kCentre, {0, -260}, {760, 238}}, "ui/button_grey");
+    notice->raycastTarget = false;
+    engine::Transform& panel = notice->transform();
+    auto* group = panel.gameObject().AddComponent<engine::CanvasGroup>();
+    group->alpha = 0;
+    group->blocksRaycasts = false;
+    ui_.Icon("abilityLockedIcon", panel, {kCentre, {-270, 10}, {130, 130}}, "icons/lock");
+    ui_.Label("abilityLockedTxt", panel, {kCentre, {60, 10}, {520, 200}}, "Locked!\nReach a score goal", 48,
+              ui_.Colour("textDark"));
+    panel.setLocalScale({1, 0, 1});
+    panel.gameObject().SetActive(false);
+    game_.abilityLockedUI = &panel.gameObject();
+}
+
+}  // namespace dice

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Button;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace dice {
+
+class GameController;
+class UiFactory;
+
+// The in-game interface under every panel: the top bar (high score, score, goal slider, settings), the
+// Undo and Bomb buttons beside the holder, the praise text of combos, the bomb-phase banner and the
+// notice of a locked power-up. Assigns the game controller's references to them.
+class HudBuilder {
+public:
+    HudBuilder(const UiFactory& ui, engine::Transform& canvas, GameController& game)
+        : ui_(ui), canvas_(canvas), game_(game) {}
+
+    void Build();
+
+private:
+    engine::Transform& TopBar();
+    void ScoreSlider(engine::Transform& bar);
+    void PowerUps();
+    engine::Button* PowerUp(const std::string& name, const std::string& countName, engine::Vector3 point,
+                            const char* iconId, engine::Ref<engine::Text>& count);
+    void Praise();
+    void BombPhaseBanner(engine::Transform& bar);
+    void AbilityLockedNotice();
+
+    const UiFactory& ui_;
+    engine::Transform& canvas_;
+    GameController& game_;
+};
+
+}  // namespace dice

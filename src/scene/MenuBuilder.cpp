@@ -1,0 +1,171 @@
+#include "scene/MenuBuilder.h"
+
+#include <array>
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/GameController.h"
+#include "persistence/PlayerBG.h"
+#include "persistence/PlayerDiceTheme.h"
+#include "presentation/GameAssets.h"
+#include "scene/GameWiring.h"
+#include "scene/UiFactory.h"
+
+namespace dice {
+namespace {
+
+using engine::Vector2;
+
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kTopLeft{0, 1};
+constexpr Vector2 kTopRight{1, 1};
+// Covers the canvas at the art's own 9:16 aspect on every screen from 9:21 to 3:4.
+constexpr Vector2 kCoverSize{1440, 2560};
+constexpr float kMenuButtonFont = 66;
+constexpr float kEntryFont = 40;
+
+// The entries' captions; the objects are named after the members.
+constexpr std::array<std::string_view, 4> kDiceThemeCaptions{"Classic", "Oceanic", "Classic 2", "Christmas"};
+constexpr std::array<std::string_view, 4> kBackgroundCaptions{"Classic", "Oceanic", "Dreamy", "Xmas"};
+
+}  // namespace
+
+void MenuBuilder::Build() {
+    MainMenu();
+    SettingsPanel();
+    ThemePanel();
+}
+
+void MenuBuilder::MainMenu() {
+    engine::GameObject* menu = ui_.Fill("mainMenu", canvas_);
+    engine::Transform& root = menu->transform();
+    // Opaque and taking every press, so nothing of the game below it is reachable from the menu.
+    game_.mainMenuBackground = ui_.Image("mainMenuBackground", root, {kCentre, {}, kCoverSize}, "");
+    ui_.Icon("menuLogo", root, {kCentre, {0, 700}, {380, 380}}, "previews/dice_classic");
+    ui_.Ribbon("menuTitleRibbon", "menuTitle", root, {kCentre, {0, 430}, {960, 214}}, "Dice Merge", 92);
+    MenuControls(root);
+    ui_.IconButton("MenuThemeBtn", root, {kTopLeft, {100, -100}, {130, 130}}, "icons/theme");
+    ui_.IconButton("MenuSettingBtn", root, {kTopRight, {-100, -100}, {130, 130}}, "icons/settings");
+    game_.mainMenu = menu;
+}
+
+void MenuBuilder::MenuControls(engine::Transform& menu) {
+    engine::Transform& card = ui_.Card("menuCard", menu, {kCentre, {0, 80}, {620, 440}})->transform();
+    ui_.Icon("menuTrophy", card, {kCentre, {0, 110}, {120, 120}}, "icons/trophy");
+    ui_.Label("menuBestTxt", card, {kCentre, {0, 12}, {560, 60}}, "BEST SCORE", 44, ui_.Colour("textMuted"));
+    game_.menuHighScore =
+        ui_.Label("menuHighScore", card, {kCentre, {0, -84}, {560, 110}}, "0", 96, ui_.Colour("textDark"));
+
+    engine::Button* newGame = ui_.TextButton("newGameBtn", menu, {kCentre, {0, -260}, {600, 188}}, "green",
+                                             "New Game", kMenuButtonFont, "icons/play");
+    WireToGame(*newGame, game_, [](GameController& game) { game.StartGame("New"); });
+    engine::Button* resume = ui_.TextButton("resumeBtn", menu, {kCentre, {0, -470}, {600, 188}}, "orange",
+                                            "Resume", kMenuButtonFont, "icons/restart");
+    WireToGame(*resume, game_, [](GameController& game) { game.Resume(); });
+    // The opening routine makes them usable once the opening board has settled.
+    newGame->setInteractable(false);
+    resume->setInteractable(false);
+    // Shown by the start-up only when there is a game to resume.
+    resume->gameObject().SetActive(false);
+    game_.newGameBtn = &newGame->gameObject();
+    game_.resumeBtn = &resume->gameObject();
+}
+
+// Held inactive until the settings controller exists: its start-up flips the panel once, and from then on
+// the scene must hold the panel active so that it starts closed.
+void MenuBuilder::SettingsPanel() {
+    engine::GameObject* panel = ui_.Overlay("settingUI", canvas_);
+    engine::GameObject* contents =
+        ui_.Node("settingComponents", panel->transform(), {kCentre, {}, {760, 1000}});
+    engine::Transform& box = contents->transform();
+    ui_.Card("settingCard", box, {kCentre, {}, {760, 1000}});
+    ui_.Ribbon("settingRibbon", "settingTitle", box, {kCentre, {0, 450}, {880, 200}}, "Settings", 68);
+    ui_.IconButton("CloseBtn(Setting)", box, {kCentre, {330, 330}, {110, 110}}, "icons/close");
+
+    const engine::Sprite* soundOn = GameAssets::instance()->onBtn;
+    struct Toggle {
+        const char* name;
+        const char* caption;
+        float x;
+    };
+    for (const auto& [name, caption, x] :
+         {Toggle{"SFXBtn", "Sound", -150}, Toggle{"MusicBtn", "Music", 150}}) {
+        engine::ui::Image* toggle = ui_.Image(name, box, {kCentre, {x, 230}, {150, 150}}, "");
+        toggle->sprite = soundOn;
+        toggle->preserveAspect = true;
+        toggle->gameObject().AddComponent<engine::Button>();
+        ui_.Label(std::string(name) + "Label", box, {kCentre, {x, 120}, {260, 60}}, caption, 44,
+                  ui_.Colour("textDark"));
+    }
+
+    engine::Transform& buttons = ui_.Node("settingBtns", box, {kCentre, {0, -200}, {560, 600}})->transform();
+    ui_.TextButton("Resume", buttons, {kCentre, {0, 190}, {540, 170}}, "green", "Resume", 60, "icons/play");
+    engine::Button* restart = ui_.TextButton("Restart", buttons, {kCentre, {0, 0}, {540, 170}}, "orange",
+                                             "Restart", 60, "icons/restart");
+    WireToGame(*restart, game_, [](GameController& game) { game.Restart(); });
+    ui_.TextButton("Theme", buttons, {kCentre, {0, -190}, {540, 170}}, "blue", "Themes", 60, "icons/theme");
+    panel->SetActive(false);
+}
+
+void MenuBuilder::ThemePanel() {
+    engine::GameObject* panel = ui_.Overlay("themeUI", canvas_);
+    engine::Transform& root = panel->transform();
+    engine::Transform& card = ui_.Card("themeCard", root, {kCentre, {}, {900, 1200}})->transform();
+    engine::ui::Image* header = ui_.Image("SelectionMode", card, {kCentre, {0, 530}, {600, 140}}, "");
+    header->sprite = GameAssets::instance()->ChooseDiceThemeSprite;
+    header->raycastTarget = false;
+
+    ui_.TextButton("DiceTabBtn", card, {kCentre, {-180, 400}, {340, 106}}, "blue", "Dice", 44);
+    ui_.TextButton("BackgroundTabBtn", card, {kCentre, {180, 400}, {340, 106}}, "orange", "Background", 42);
+    ui_.Node("dicePreviewHolder", card, {kCentre, {-170, 215}, {220, 220}});
+    engine::ui::Image* backgroundPreview =
+        ui_.Image("backgroundPreview", card, {kCentre, {170, 215}, {220, 220}}, "");
+    backgroundPreview->sprite = GameAssets::instance()->backgroundPreview.front();
+    backgroundPreview->preserveAspect = true;
+    backgroundPreview->raycastTarget = false;
+
+    Selections(card, "diceSelections", "DiceTheme", true);
+    Selections(card, "backgroundSelections", "Background", false)->SetActive(false);
+
+    // Direct children of the panel: the settings controller finds the back control by name there.
+    ui_.IconButton("BackBtn(Theme)", root, {kCentre, {-390, 530}, {110, 110}}, "icons/undo");
+    ui_.IconButton("CloseBtn(Theme)", root, {kCentre, {390, 530}, {110, 110}}, "icons/close");
+    panel->SetActive(false);
+}
+
+engine::GameObject* MenuBuilder::Selections(engine::Transform& card, const std::string& name,
+                                            const std::string& prefix, bool dice) {
+    engine::GameObject* tab = ui_.Node(name, card, {kCentre, {0, -230}, {760, 560}});
+    const GameAssets& assets = *GameAssets::instance();
+    for (size_t i = 0; i < kDiceThemeCaptions.size(); ++i) {
+        const std::string_view member =
+            dice ? EnumMembers<PlayerDiceTheme>::names[i] : EnumMembers<PlayerBG>::names[i];
+        const std::string entryName = prefix + "(" + std::string(member) + ")";
+        const Vector2 at{i % 2 == 0 ? -180.0f : 180.0f, i < 2 ? 190.0f : -70.0f};
+        engine::ui::Image* frame = ui_.Image(entryName, tab->transform(), {kCentre, at, {190, 190}}, "");
+        frame->sprite = assets.SelectionFrame;
+        frame->gameObject().AddComponent<engine::Button>();
+        engine::Transform& preview =
+            ui_.Node(entryName + "Preview", frame->transform(), {kCentre, {}, {150, 150}})->transform();
+        if (dice) {
+            engine::GameObject* picture = ui_.scene().Instantiate(assets.DicePreview[i]);
+            picture->transform().SetParent(&preview, false);
+        } else {
+            engine::ui::Image* picture = preview.gameObject().AddComponent<engine::ui::Image>();
+            picture->sprite = assets.backgroundPreview[i];
+            picture->preserveAspect = true;
+            picture->raycastTarget = false;
+        }
+        ui_.Label(entryName + "Label", frame->transform(), {kCentre, {0, -122}, {300, 56}},
+                  std::string(dice ? kDiceThemeCaptions[i] : kBackgroundCaptions[i]), kEntryFont,
+                  ui_.Colour("textDark"));
+    }
+    return tab;
+}
+
+}  // namespace dice

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace dice {
+
+class GameController;
+class UiFactory;
+
+// The main menu (new game, resume, high score) over the opening board, the settings panel and the
+// theme panel with its two tabs.
+class MenuBuilder {
+public:
+    MenuBuilder(const UiFactory& ui, engine::Transform& canvas, GameController& game)
+        : ui_(ui), canvas_(canvas), game_(game) {}
+
+    void Build();
+
+private:
+    void MainMenu();
+    void MenuControls(engine::Transform& menu);
+    void SettingsPanel();
+    void ThemePanel();
+    // One tab of the theme panel: four framed entries, a preview in each, named after the members.
+    engine::GameObject* Selections(engine::Transform& card, const std::string& name,
+                                   const std::string& prefix, bool dice);
+
+    const UiFactory& ui_;
+    engine::Transform& canvas_;
+    GameController& game_;
+};
+
+}  // namespace dice
