@@ -16,6 +16,7 @@
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/UIRenderer.h"
+#include "scene/GameStorage.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -57,6 +58,7 @@ int App::Run(std::span<const char* const> args) {
     data.Open();
     engine::PreferenceStore preferences(data);
     preferences.Load();
+    GameStorage::Bind(data, preferences);
 
     engine::UIRenderer ui;
     engine::SceneRenderer::SetOverlay(&ui);

@@ -1,9 +1,10 @@
 #include <span>
 
 #include "app/App.h"
-#include "app/TestScene.h"
+#include "scene/GameRunner.h"
+#include "scene/GameScene.h"
 
 int main(int argc, char** argv) {
-    dice::App app({.buildScene = dice::BuildTestScene, .extendRunner = {}});
+    dice::App app({.buildScene = dice::BuildGameScene, .extendRunner = dice::RegisterGameRunner});
     return app.Run(std::span<const char* const>(argv + 1, static_cast<size_t>(argc - 1)));
 }
