@@ -1,7 +1,8 @@
 #pragma once
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -19,16 +20,11 @@ namespace engine {
 class StorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dice-storage-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         Log::ClearCapture();
         Log::SetConsoleEnabled(false);
     }
 
     void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
         Log::SetConsoleEnabled(true);
         Log::ClearCapture();
     }
@@ -51,7 +47,8 @@ protected:
         return found == captured.rend() ? std::string() : found->text;
     }
 
-    std::filesystem::path root_;
+    testsupport::TempDir temp_{"dice-storage"};
+    const std::filesystem::path& root_ = temp_.path();
 };
 
 }  // namespace engine

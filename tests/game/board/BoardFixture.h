@@ -1,7 +1,8 @@
 #pragma once
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <optional>
@@ -55,9 +56,6 @@ protected:
     static constexpr int kSide = 5;
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dice-board-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         directory_.emplace(root_);
         ASSERT_TRUE(directory_->Open());
         store_.emplace(*directory_);
@@ -75,8 +73,6 @@ protected:
     void TearDown() override {
         engine::Log::SetConsoleEnabled(true);
         engine::Log::ClearCapture();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
     }
 
     static engine::Template TileTemplate() {
@@ -214,7 +210,8 @@ private:
         if (before.comboCount > 0 && board().comboCount == 0) handed.push_back(before);
     }
 
-    std::filesystem::path root_;
+    testsupport::TempDir temp_{"dice-board"};
+    const std::filesystem::path& root_ = temp_.path();
     std::optional<engine::DataDirectory> directory_;
     std::optional<engine::PreferenceStore> store_;
     testsupport::SceneFixture fixture_;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -47,9 +48,6 @@ public:
 
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dice-game-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         directory_.emplace(root_);
         ASSERT_TRUE(directory_->Open());
         store_.emplace(*directory_);
@@ -68,8 +66,6 @@ protected:
         engine::Screen::SetSize(1080, 1920);
         engine::Log::SetConsoleEnabled(true);
         engine::Log::ClearCapture();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
     }
 
     // What survives a reload of the scene starts as in a fresh process.
@@ -159,7 +155,8 @@ protected:
 
     static int Errors() { return engine::Log::Count(engine::Log::Level::Error); }
 
-    std::filesystem::path root_;
+    testsupport::TempDir temp_{"dice-game"};
+    const std::filesystem::path& root_ = temp_.path();
     std::optional<engine::DataDirectory> directory_;
     std::optional<engine::PreferenceStore> store_;
     testsupport::SceneFixture fixture_;

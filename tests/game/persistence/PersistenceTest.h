@@ -1,7 +1,8 @@
 #pragma once
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,9 +23,6 @@ namespace dice::testing {
 class PersistenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dice-persistence-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         directory_.emplace(root_);
         ASSERT_TRUE(directory_->Open());
         store_.emplace(*directory_);
@@ -37,8 +35,6 @@ protected:
     }
 
     void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
         engine::Log::SetConsoleEnabled(true);
         engine::Log::ClearCapture();
     }
@@ -72,7 +68,8 @@ protected:
         return engine::Log::Count(engine::Log::Level::Warning, text);
     }
 
-    std::filesystem::path root_;
+    testsupport::TempDir temp_{"dice-persistence"};
+    const std::filesystem::path& root_ = temp_.path();
     std::optional<engine::DataDirectory> directory_;
     std::optional<engine::PreferenceStore> store_;
 };

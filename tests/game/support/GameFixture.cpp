@@ -1,9 +1,7 @@
 #include "game/support/GameFixture.h"
 
-#include <stdlib.h>
 
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
 #include "board/Board.h"
@@ -33,12 +31,6 @@
 namespace dice::testing {
 namespace {
 
-std::filesystem::path MakeTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dice-game-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-    return pattern;
-}
-
 bool PieceReady(const GameController& game) {
     if (game.isGameStarting || !game.isGameStarted || !game.playDicePos) return false;
     const engine::GameObject& holder = *game.playDicePos;
@@ -50,7 +42,7 @@ bool PieceReady(const GameController& game) {
 }  // namespace
 
 GameFixture::GameFixture(GameOptions options)
-    : options_(options), root_(MakeTempFolder()), ui_(std::make_unique<engine::UIRenderer>()) {
+    : options_(options), ui_(std::make_unique<engine::UIRenderer>()) {
     engine::Log::SetConsoleEnabled(false);
     engine::Log::ClearCapture();
     engine::SceneRenderer::SetOverlay(ui_.get());
@@ -60,15 +52,13 @@ GameFixture::GameFixture(GameOptions options)
 GameFixture::~GameFixture() {
     Shutdown();
     ui_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
     engine::Log::SetConsoleEnabled(true);
 }
 
 void GameFixture::Boot(bool firstBoot) {
     ResetProcessState();
     engine::Random::InitState(options_.seed);
-    data_.emplace(root_);
+    data_.emplace(temp_.path());
     data_->Open();
     preferences_.emplace(*data_);
     preferences_->Load();

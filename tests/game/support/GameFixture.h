@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/PreferenceStore.h"
+#include "support/TempDir.h"
 
 namespace engine {
 class HeadlessPlatform;
@@ -97,7 +98,7 @@ public:
     engine::HeadlessPlatform& platform() const { return *platform_; }
     engine::PreferenceStore& preferences() { return *preferences_; }
     engine::DataDirectory& data() { return *data_; }
-    const std::filesystem::path& dataPath() const { return root_; }
+    const std::filesystem::path& dataPath() const { return temp_.path(); }
     nlohmann::ordered_json Dump() const;
 
 private:
@@ -106,7 +107,7 @@ private:
     static void ResetProcessState();
 
     GameOptions options_;
-    std::filesystem::path root_;
+    testsupport::TempDir temp_{"dice-game"};
     std::unique_ptr<engine::UIRenderer> ui_;
     std::optional<engine::DataDirectory> data_;
     std::optional<engine::PreferenceStore> preferences_;
