@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
+#include "presentation/UIController.h"
 #include "scene/GameWiring.h"
 #include "scene/UiFactory.h"
 
@@ -38,17 +39,18 @@ void DialogBuilder::Build() {
     game_.bombNotice =
         Notice("bombNotice", "Out of Bombs", "icons/bomb", "Watch a short video\nto get one more bomb.");
     EndGamePanel();
-    game_.howToPlayTut =
+    game_.howToPlayTut = controls_.howToPlayTut =
         Tutorial("howToPlayTut", "How to Play",
                  "Drag the dice onto the board.\nThree equal neighbours merge\ninto the next "
                  "level.\nTap a pair to turn it.",
-                 {{"previews/dice_classic", {-40, 210}, 300}, {"icons/hand", {120, 130}, 170}});
-    game_.undoTut =
+                 {{"previews/dice_classic", {-40, 210}, 300}, {"icons/hand", {120, 130}, 170}},
+                 &UIController::TriggerHowToPLayTut);
+    game_.undoTut = controls_.undoTut =
         Tutorial("undoTut", "Undo unlocked!", "Changed your mind?\nUndo takes back\nyour last move.",
-                 {{"icons/undo", {0, 200}, 240}});
-    game_.bomberTut =
+                 {{"icons/undo", {0, 200}, 240}}, &UIController::TriggerUndoTut);
+    game_.bomberTut = controls_.bombTut =
         Tutorial("bomberTut", "Bomb unlocked!", "Tap Bomb, then tap a die\nto blast it off the board.",
-                 {{"icons/bomb", {0, 200}, 240}});
+                 {{"icons/bomb", {0, 200}, 240}}, &UIController::TriggerBombTut);
 }
 
 // The goal panel's routines address its parts by child index and the one name "Score"; the panel's own
@@ -124,20 +126,21 @@ void DialogBuilder::EndGamePanel() {
 
     engine::Button* restart = ui_.TextButton("RestartBtn", card, {kCentre, {0, -120}, {640, 176}}, "orange",
                                              "Restart", 62, "icons/restart");
-    WireToGame(*restart, game_, [](GameController& game) { game.Restart(); });
+    Wire(*restart, game_, [](GameController& game) { game.Restart(); });
     engine::Button* home = ui_.TextButton("HomeBtn", card, {kCentre, {-170, -330}, {320, 150}}, "blue",
                                           "Home", 52, "icons/home");
-    WireToGame(*home, game_, [](GameController& game) { game.ReturnHome(); });
+    Wire(*home, game_, [](GameController& game) { game.ReturnHome(); });
     engine::Button* giveUp =
         ui_.TextButton("GiveUpBtn", card, {kCentre, {170, -330}, {320, 150}}, "red", "Give Up", 52);
-    WireToGame(*giveUp, game_, [](GameController& game) { game.GiveUp(); });
+    Wire(*giveUp, game_, [](GameController& game) { game.GiveUp(); });
     panel->SetActive(false);
     game_.endGameUI = panel;
 }
 
 engine::GameObject* DialogBuilder::Tutorial(const std::string& name, const std::string& title,
                                             const std::string& message,
-                                            std::initializer_list<Picture> pictures) {
+                                            std::initializer_list<Picture> pictures,
+                                            void (UIController::*close)()) {
     engine::GameObject* panel = ui_.Overlay(name, canvas_);
     engine::Transform& card =
         ui_.Card(name + "Card", panel->transform(), {kCentre, {}, {820, 1000}})->transform();
@@ -149,8 +152,9 @@ engine::GameObject* DialogBuilder::Tutorial(const std::string& name, const std::
     }
     ui_.Label(name + "Txt", card, {kCentre, {0, -110}, {720, 300}}, message, kMessageFontSize,
               ui_.Colour("textDark"));
-    ui_.TextButton(name + "OkBtn", card, {kCentre, {0, -370}, {500, 156}}, "green", "Got it!", kOkFontSize,
-                   "icons/check");
+    engine::Button* ok = ui_.TextButton(name + "OkBtn", card, {kCentre, {0, -370}, {500, 156}}, "green",
+                                        "Got it!", kOkFontSize, "icons/check");
+    Wire(*ok, controls_, [close](UIController& controls) { (controls.*close)(); });
     panel->SetActive(false);
     return panel;
 }

@@ -13,14 +13,16 @@ class Transform;
 namespace dice {
 
 class GameController;
+class UIController;
 class UiFactory;
 
 // The panels that interrupt play: the score-goal panel, the Undo and Bomb notices, the end-game panel
 // with its second-chance offer, and the three tutorials. All start hidden; the game shows them.
 class DialogBuilder {
 public:
-    DialogBuilder(const UiFactory& ui, engine::Transform& canvas, GameController& game)
-        : ui_(ui), canvas_(canvas), game_(game) {}
+    DialogBuilder(const UiFactory& ui, engine::Transform& canvas, GameController& game,
+                  UIController& controls)
+        : ui_(ui), canvas_(canvas), game_(game), controls_(controls) {}
 
     void Build();
 
@@ -36,12 +38,15 @@ private:
         engine::Vector2 position;
         float size;
     };
+    // Its button calls `close` on the settings controller.
     engine::GameObject* Tutorial(const std::string& name, const std::string& title,
-                                 const std::string& message, std::initializer_list<Picture> pictures);
+                                 const std::string& message, std::initializer_list<Picture> pictures,
+                                 void (UIController::*close)());
 
     const UiFactory& ui_;
     engine::Transform& canvas_;
     GameController& game_;
+    UIController& controls_;
 };
 
 }  // namespace dice

@@ -19,6 +19,7 @@
 #include "input/TouchManager.h"
 #include "presentation/SceneSettings.h"
 #include "presentation/Templates.h"
+#include "presentation/UIController.h"
 #include "scene/Backdrop.h"
 #include "scene/DialogBuilder.h"
 #include "scene/HudBuilder.h"
@@ -117,12 +118,12 @@ void BuildBackdrop(Scene& scene, GameController& game) {
 }
 
 // Panels later in the canvas draw over earlier ones.
-void BuildCanvas(Scene& scene, const UiFactory& ui, GameController& game) {
+void BuildCanvas(Scene& scene, const UiFactory& ui, GameController& game, UIController& controls) {
     GameObject* canvas = scene.CreateObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
-    HudBuilder(ui, canvas->transform(), game).Build();
-    DialogBuilder(ui, canvas->transform(), game).Build();
-    MenuBuilder(ui, canvas->transform(), game).Build();
+    HudBuilder(ui, canvas->transform(), game, controls).Build();
+    DialogBuilder(ui, canvas->transform(), game, controls).Build();
+    MenuBuilder(ui, canvas->transform(), game, controls).Build();
 }
 
 }  // namespace
@@ -135,10 +136,10 @@ void BuildGameScene(Scene& scene) {
 
     // Start-ups run in creation order: the game controller first, then the settings controller, the
     // board, the holder's control and the advertising manager. The analytics manager wakes first of all.
-    // The two managers and the settings controller get their components with their own features.
+    // The two managers get their components with their own features.
     scene.CreateObject("AnalyticsManager");
     auto* game = scene.CreateObject("GameController")->AddComponent<GameController>();
-    scene.CreateObject("UIController");
+    auto* controls = scene.CreateObject("UIController")->AddComponent<UIController>();
     BuildBoard(scene, ui, settings);
     game->playDicePos = BuildHolder(scene);
     scene.CreateObject("AdManager");
@@ -151,7 +152,7 @@ void BuildGameScene(Scene& scene) {
     game->diceBreakParticle = Templates::DiceBreakParticle();
     BuildMarkers(scene, ui, *game);
     BuildBackdrop(scene, *game);
-    BuildCanvas(scene, ui, *game);
+    BuildCanvas(scene, ui, *game, *controls);
 }
 
 }  // namespace dice

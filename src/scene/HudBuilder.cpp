@@ -9,6 +9,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
+#include "presentation/UIController.h"
+#include "scene/GameWiring.h"
 #include "scene/SceneLayout.h"
 #include "scene/UiFactory.h"
 #include "scene/WorldAnchor.h"
@@ -55,7 +57,9 @@ engine::Transform& HudBuilder::TopBar() {
     game_.ingameHighScore =
         ui_.Label("ingameHighScore", best, {kCentre, {36, 6}, {190, 80}}, "0", 50, ui_.Colour("textDark"));
 
-    ui_.IconButton("SettingBtn", bar, {kCentre, {430, 110}, {120, 120}}, "icons/settings");
+    engine::Button* settings =
+        ui_.IconButton("SettingBtn", bar, {kCentre, {430, 110}, {120, 120}}, "icons/settings");
+    Wire(*settings, controls_, [](UIController& controls) { controls.TriggerSettingUI(); });
 
     game_.ScoreTxt = ui_.Ribbon("ScoreRibbon", "ScoreTxt", bar, {kCentre, {0, -30}, {760, 170}}, "0", 92);
     ScoreSlider(bar);

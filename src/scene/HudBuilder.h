@@ -14,6 +14,7 @@ class Transform;
 namespace dice {
 
 class GameController;
+class UIController;
 class UiFactory;
 
 // The in-game interface under every panel: the top bar (high score, score, goal slider, settings), the
@@ -21,8 +22,8 @@ class UiFactory;
 // notice of a locked power-up. Assigns the game controller's references to them.
 class HudBuilder {
 public:
-    HudBuilder(const UiFactory& ui, engine::Transform& canvas, GameController& game)
-        : ui_(ui), canvas_(canvas), game_(game) {}
+    HudBuilder(const UiFactory& ui, engine::Transform& canvas, GameController& game, UIController& controls)
+        : ui_(ui), canvas_(canvas), game_(game), controls_(controls) {}
 
     void Build();
 
@@ -39,6 +40,7 @@ private:
     const UiFactory& ui_;
     engine::Transform& canvas_;
     GameController& game_;
+    UIController& controls_;
 };
 
 }  // namespace dice

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -13,6 +14,7 @@
 #include "persistence/PlayerBG.h"
 #include "persistence/PlayerDiceTheme.h"
 #include "presentation/GameAssets.h"
+#include "presentation/UIController.h"
 #include "scene/GameWiring.h"
 #include "scene/UiFactory.h"
 
@@ -28,6 +30,8 @@ constexpr Vector2 kTopRight{1, 1};
 constexpr Vector2 kCoverSize{1440, 2560};
 constexpr float kMenuButtonFont = 66;
 constexpr float kEntryFont = 40;
+// Room for the two mute toggles and the three in-game buttons under the ribbon.
+constexpr float kSettingsHeight = 1100;
 
 // The entries' captions; the objects are named after the members.
 constexpr std::array<std::string_view, 4> kDiceThemeCaptions{"Classic", "Oceanic", "Classic 2", "Christmas"};
@@ -50,8 +54,10 @@ void MenuBuilder::MainMenu() {
     ui_.Ribbon("menuTitleRibbon", "menuTitle", root, {kCentre, {0, 430}, {960, 214}}, "Dice Merge", 92);
     MenuControls(root);
     ui_.IconButton("MenuThemeBtn", root, {kTopLeft, {100, -100}, {130, 130}}, "icons/theme");
-    ui_.IconButton("MenuSettingBtn", root, {kTopRight, {-100, -100}, {130, 130}}, "icons/settings");
-    game_.mainMenu = menu;
+    engine::Button* settings =
+        ui_.IconButton("MenuSettingBtn", root, {kTopRight, {-100, -100}, {130, 130}}, "icons/settings");
+    Wire(*settings, controls_, [](UIController& controls) { controls.TriggerSettingUI(); });
+    game_.mainMenu = controls_.mainMenu = menu;
 }
 
 void MenuBuilder::MenuControls(engine::Transform& menu) {
@@ -63,10 +69,10 @@ void MenuBuilder::MenuControls(engine::Transform& menu) {
 
     engine::Button* newGame = ui_.TextButton("newGameBtn", menu, {kCentre, {0, -260}, {600, 188}}, "green",
                                              "New Game", kMenuButtonFont, "icons/play");
-    WireToGame(*newGame, game_, [](GameController& game) { game.StartGame("New"); });
+    Wire(*newGame, game_, [](GameController& game) { game.StartGame("New"); });
     engine::Button* resume = ui_.TextButton("resumeBtn", menu, {kCentre, {0, -470}, {600, 188}}, "orange",
                                             "Resume", kMenuButtonFont, "icons/restart");
-    WireToGame(*resume, game_, [](GameController& game) { game.Resume(); });
+    Wire(*resume, game_, [](GameController& game) { game.Resume(); });
     // The opening routine makes them usable once the opening board has settled.
     newGame->setInteractable(false);
     resume->setInteractable(false);
@@ -76,40 +82,49 @@ void MenuBuilder::MenuControls(engine::Transform& menu) {
     game_.resumeBtn = &resume->gameObject();
 }
 
-// Held inactive until the settings controller exists: its start-up flips the panel once, and from then on
-// the scene must hold the panel active so that it starts closed.
+// Held active: the settings controller's start-up flips the panel once, so the game starts with it closed.
 void MenuBuilder::SettingsPanel() {
     engine::GameObject* panel = ui_.Overlay("settingUI", canvas_);
     engine::GameObject* contents =
-        ui_.Node("settingComponents", panel->transform(), {kCentre, {}, {760, 1000}});
+        ui_.Node("settingComponents", panel->transform(), {kCentre, {}, {760, kSettingsHeight}});
     engine::Transform& box = contents->transform();
-    ui_.Card("settingCard", box, {kCentre, {}, {760, 1000}});
-    ui_.Ribbon("settingRibbon", "settingTitle", box, {kCentre, {0, 450}, {880, 200}}, "Settings", 68);
-    ui_.IconButton("CloseBtn(Setting)", box, {kCentre, {330, 330}, {110, 110}}, "icons/close");
+    ui_.Card("settingCard", box, {kCentre, {}, {760, kSettingsHeight}});
+    ui_.Ribbon("settingRibbon", "settingTitle", box, {kCentre, {0, 500}, {880, 200}}, "Settings", 68);
+    engine::Button* close =
+        ui_.IconButton("CloseBtn(Setting)", box, {kCentre, {330, 380}, {110, 110}}, "icons/close");
+    Wire(*close, controls_, [](UIController& controls) { controls.TriggerSettingUI(); });
 
     const engine::Sprite* soundOn = GameAssets::instance()->onBtn;
     struct Toggle {
         const char* name;
         const char* caption;
         float x;
+        engine::Ref<engine::ui::Image>& image;
     };
-    for (const auto& [name, caption, x] :
-         {Toggle{"SFXBtn", "Sound", -150}, Toggle{"MusicBtn", "Music", 150}}) {
-        engine::ui::Image* toggle = ui_.Image(name, box, {kCentre, {x, 230}, {150, 150}}, "");
+    for (const auto& [name, caption, x, image] : {Toggle{"SFXBtn", "Sound", -150, controls_.SFXBtn},
+                                                  Toggle{"MusicBtn", "Music", 150, controls_.MusicBtn}}) {
+        engine::ui::Image* toggle = ui_.Image(name, box, {kCentre, {x, 270}, {150, 150}}, "");
+        image = toggle;
         toggle->sprite = soundOn;
         toggle->preserveAspect = true;
         toggle->gameObject().AddComponent<engine::Button>();
-        ui_.Label(std::string(name) + "Label", box, {kCentre, {x, 120}, {260, 60}}, caption, 44,
+        ui_.Label(std::string(name) + "Label", box, {kCentre, {x, 160}, {260, 60}}, caption, 44,
                   ui_.Colour("textDark"));
     }
 
-    engine::Transform& buttons = ui_.Node("settingBtns", box, {kCentre, {0, -200}, {560, 600}})->transform();
-    ui_.TextButton("Resume", buttons, {kCentre, {0, 190}, {540, 170}}, "green", "Resume", 60, "icons/play");
-    engine::Button* restart = ui_.TextButton("Restart", buttons, {kCentre, {0, 0}, {540, 170}}, "orange",
+    engine::GameObject* buttonsNode = ui_.Node("settingBtns", box, {kCentre, {0, -165}, {560, 600}});
+    engine::Transform& buttons = buttonsNode->transform();
+    // Back to the game: it closes the panel.
+    engine::Button* resume = ui_.TextButton("Resume", buttons, {kCentre, {0, 180}, {540, 150}}, "green",
+                                            "Resume", 60, "icons/play");
+    Wire(*resume, controls_, [](UIController& controls) { controls.TriggerSettingUI(); });
+    engine::Button* restart = ui_.TextButton("Restart", buttons, {kCentre, {0, 0}, {540, 150}}, "orange",
                                              "Restart", 60, "icons/restart");
-    WireToGame(*restart, game_, [](GameController& game) { game.Restart(); });
-    ui_.TextButton("Theme", buttons, {kCentre, {0, -190}, {540, 170}}, "blue", "Themes", 60, "icons/theme");
-    panel->SetActive(false);
+    Wire(*restart, game_, [](GameController& game) { game.Restart(); });
+    ui_.TextButton("Theme", buttons, {kCentre, {0, -180}, {540, 150}}, "blue", "Themes", 60, "icons/theme");
+    controls_.settingUI = panel;
+    controls_.settingComponents = contents;
+    controls_.settingBtns = buttonsNode;
 }
 
 void MenuBuilder::ThemePanel() {
@@ -119,29 +134,35 @@ void MenuBuilder::ThemePanel() {
     engine::ui::Image* header = ui_.Image("SelectionMode", card, {kCentre, {0, 530}, {600, 140}}, "");
     header->sprite = GameAssets::instance()->ChooseDiceThemeSprite;
     header->raycastTarget = false;
+    controls_.SelectionMode = header;
 
     ui_.TextButton("DiceTabBtn", card, {kCentre, {-180, 400}, {340, 106}}, "blue", "Dice", 44);
     ui_.TextButton("BackgroundTabBtn", card, {kCentre, {180, 400}, {340, 106}}, "orange", "Background", 42);
-    ui_.Node("dicePreviewHolder", card, {kCentre, {-170, 215}, {220, 220}});
+    // The settings controller puts the chosen theme's preview in it.
+    controls_.dicePreviewHolder = ui_.Node("dicePreviewHolder", card, {kCentre, {-170, 215}, {220, 220}});
     engine::ui::Image* backgroundPreview =
         ui_.Image("backgroundPreview", card, {kCentre, {170, 215}, {220, 220}}, "");
     backgroundPreview->sprite = GameAssets::instance()->backgroundPreview.front();
     backgroundPreview->preserveAspect = true;
     backgroundPreview->raycastTarget = false;
+    controls_.backgroundPreview = &backgroundPreview->gameObject();
 
-    Selections(card, "diceSelections", "DiceTheme", true);
-    Selections(card, "backgroundSelections", "Background", false)->SetActive(false);
+    controls_.diceSelections = Selections(card, "diceSelections", "DiceTheme", true);
+    controls_.backgroundSelections = Selections(card, "backgroundSelections", "Background", false);
+    controls_.backgroundSelections->SetActive(false);
 
     // Direct children of the panel: the settings controller finds the back control by name there.
     ui_.IconButton("BackBtn(Theme)", root, {kCentre, {-390, 530}, {110, 110}}, "icons/undo");
     ui_.IconButton("CloseBtn(Theme)", root, {kCentre, {390, 530}, {110, 110}}, "icons/close");
     panel->SetActive(false);
+    controls_.themeUI = panel;
 }
 
 engine::GameObject* MenuBuilder::Selections(engine::Transform& card, const std::string& name,
                                             const std::string& prefix, bool dice) {
     engine::GameObject* tab = ui_.Node(name, card, {kCentre, {0, -230}, {760, 560}});
     const GameAssets& assets = *GameAssets::instance();
+    std::vector<engine::Ref<engine::ui::Image>>& frames = dice ? controls_.diceThemes : controls_.backgrounds;
     for (size_t i = 0; i < kDiceThemeCaptions.size(); ++i) {
         const std::string_view member =
             dice ? EnumMembers<PlayerDiceTheme>::names[i] : EnumMembers<PlayerBG>::names[i];
@@ -150,6 +171,7 @@ engine::GameObject* MenuBuilder::Selections(engine::Transform& card, const std::
         engine::ui::Image* frame = ui_.Image(entryName, tab->transform(), {kCentre, at, {190, 190}}, "");
         frame->sprite = assets.SelectionFrame;
         frame->gameObject().AddComponent<engine::Button>();
+        frames.emplace_back(frame);
         engine::Transform& preview =
             ui_.Node(entryName + "Preview", frame->transform(), {kCentre, {}, {150, 150}})->transform();
         if (dice) {

@@ -10,14 +10,15 @@ class Transform;
 namespace dice {
 
 class GameController;
+class UIController;
 class UiFactory;
 
 // The main menu (new game, resume, high score) over the opening board, the settings panel and the
 // theme panel with its two tabs.
 class MenuBuilder {
 public:
-    MenuBuilder(const UiFactory& ui, engine::Transform& canvas, GameController& game)
-        : ui_(ui), canvas_(canvas), game_(game) {}
+    MenuBuilder(const UiFactory& ui, engine::Transform& canvas, GameController& game, UIController& controls)
+        : ui_(ui), canvas_(canvas), game_(game), controls_(controls) {}
 
     void Build();
 
@@ -26,13 +27,15 @@ private:
     void MenuControls(engine::Transform& menu);
     void SettingsPanel();
     void ThemePanel();
-    // One tab of the theme panel: four framed entries, a preview in each, named after the members.
+    // One tab of the theme panel: four framed entries, a preview in each, named after the members. The
+    // frames go to the settings controller's list of that tab.
     engine::GameObject* Selections(engine::Transform& card, const std::string& name,
                                    const std::string& prefix, bool dice);
 
     const UiFactory& ui_;
     engine::Transform& canvas_;
     GameController& game_;
+    UIController& controls_;
 };
 
 }  // namespace dice

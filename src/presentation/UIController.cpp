@@ -1,0 +1,100 @@
+#include "presentation/UIController.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/ui/Image.h"
+#include "game/GameController.h"
+#include "persistence/EnumName.h"
+#include "persistence/PlayerInfo.h"
+#include "presentation/GameAssets.h"
+#include "presentation/SoundManager.h"
+
+namespace dice {
+
+namespace {
+
+// The settings panel's controls that only make sense in a game.
+constexpr const char* kInGameSettingButtons[] = {"Resume", "Restart", "Theme"};
+constexpr const char* kThemeBackButton = "BackBtn(Theme)";
+
+}  // namespace
+
+// The game controller's start-up has already stored the theme names and rebuilt the sound volumes.
+void UIController::Start() {
+    instance = this;
+    UpdateMusicBtn();
+    UpdateSFXBtn();
+    updateSelectedDiceFrame();
+    updateSelectedBGFrame();
+    // The scene holds the panel open, so this shows it closed.
+    TriggerSettingUI();
+}
+
+void UIController::TriggerSettingUI() {
+    Toggle(*settingUI);
+    GameController::IsInputEnabled = !settingUI->activeInHierarchy();
+    const bool overMenu = mainMenu->activeInHierarchy();
+    if (overMenu) GameController::IsInputEnabled = false;
+    if (themeUI->activeInHierarchy()) TriggerThemeUI();
+    for (const char* name : kInGameSettingButtons) {
+        settingBtns->transform().Find(name)->gameObject().SetActive(!overMenu);
+    }
+    SoundManager::PlaySound(Sound::Button);
+}
+
+void UIController::TriggerThemeUI() {
+    Toggle(*themeUI);
+    themeUI->transform().Find(kThemeBackButton)->gameObject().SetActive(!mainMenu->activeInHierarchy());
+    settingComponents->SetActive(!themeUI->activeSelf());
+    SoundManager::PlaySound(Sound::Button);
+}
+
+void UIController::TriggerHowToPLayTut() { CloseTutorial(howToPlayTut); }
+void UIController::TriggerBombTut() { CloseTutorial(bombTut); }
+void UIController::TriggerUndoTut() { CloseTutorial(undoTut); }
+
+// A tutorial is shown at most once per scene load.
+void UIController::CloseTutorial(engine::Ref<engine::GameObject> tutorial) {
+    GameController::IsInputEnabled = true;
+    scene().Destroy(tutorial.get());
+}
+
+void UIController::UpdateSFXBtn() {
+    const GameAssets& assets = *GameAssets::instance();
+    SFXBtn->sprite = PlayerInfo::GetMuteSFX() != 0 ? assets.offBtn : assets.onBtn;
+}
+
+void UIController::UpdateMusicBtn() {
+    const GameAssets& assets = *GameAssets::instance();
+    MusicBtn->sprite = PlayerInfo::GetMuteMusic() != 0 ? assets.offBtn : assets.onBtn;
+}
+
+void UIController::updateSelectedDiceFrame() {
+    const auto theme = static_cast<size_t>(ParseMember<PlayerDiceTheme>(PlayerInfo::GetDiceTheme()));
+    MarkSelected(diceThemes, theme);
+
+    engine::Transform& holder = dicePreviewHolder->transform();
+    if (engine::Transform* previous = holder.GetChild(0)) scene().Destroy(&previous->gameObject());
+    engine::GameObject* preview = scene().Instantiate(GameAssets::instance()->DicePreview.at(theme),
+                                                      holder.position(), engine::Quaternion::identity());
+    preview->transform().SetParent(&holder, true);
+    preview->transform().setLocalScale(engine::Vector3::one());
+}
+
+void UIController::updateSelectedBGFrame() {
+    MarkSelected(backgrounds, static_cast<size_t>(ParseMember<PlayerBG>(PlayerInfo::GetBG())));
+    backgroundPreview->GetComponent<engine::ui::Image>()->sprite =
+        GameAssets::instance()->backgroundPreview.at(static_cast<size_t>(PlayerInfo::currentBG));
+}
+
+void UIController::Toggle(engine::GameObject& panel) { panel.SetActive(!panel.activeSelf()); }
+
+void UIController::MarkSelected(const std::vector<engine::Ref<engine::ui::Image>>& frames, size_t selected) {
+    const GameAssets& assets = *GameAssets::instance();
+    for (const engine::Ref<engine::ui::Image>& frame : frames) frame->sprite = assets.SelectionFrame;
+    frames.at(selected)->sprite = assets.SelectedFrame;
+}
+
+}  // namespace dice

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace engine::ui {
+class Image;
+}
+
+namespace dice {
+
+// Drives the settings panel, the theme panel, the mute buttons' images and the three tutorials. Every
+// operation is a button's action, except the start-up, which must run after the game controller's: it
+// reads the theme names and mute flags that start-up writes.
+class UIController : public engine::Component {
+public:
+    static inline engine::Ref<UIController> instance;
+
+    // Scene references, assigned by the scene builder.
+    engine::Ref<engine::ui::Image> SFXBtn;
+    engine::Ref<engine::ui::Image> MusicBtn;
+    engine::Ref<engine::ui::Image> SelectionMode;
+    engine::Ref<engine::GameObject> settingUI;
+    engine::Ref<engine::GameObject> settingComponents;
+    // Has the children "Resume", "Restart" and "Theme".
+    engine::Ref<engine::GameObject> settingBtns;
+    engine::Ref<engine::GameObject> themeUI;
+    engine::Ref<engine::GameObject> dicePreviewHolder;
+    engine::Ref<engine::GameObject> backgroundPreview;
+    engine::Ref<engine::GameObject> diceSelections;
+    engine::Ref<engine::GameObject> backgroundSelections;
+    engine::Ref<engine::GameObject> mainMenu;
+    engine::Ref<engine::GameObject> howToPlayTut;
+    engine::Ref<engine::GameObject> bombTut;
+    engine::Ref<engine::GameObject> undoTut;
+    // One frame per dice theme, in PlayerDiceTheme value order.
+    std::vector<engine::Ref<engine::ui::Image>> diceThemes;
+    // One frame per background, in PlayerBG value order.
+    std::vector<engine::Ref<engine::ui::Image>> backgrounds;
+
+    // Opens or closes the settings panel; over the main menu it hides the in-game controls.
+    void TriggerSettingUI();
+    // Opens or closes the theme panel.
+    void TriggerThemeUI();
+
+    // Each closes its tutorial for good.
+    void TriggerHowToPLayTut();
+    void TriggerBombTut();
+    void TriggerUndoTut();
+
+    void UpdateSFXBtn();
+    void UpdateMusicBtn();
+
+    // Frame the stored choice and show its preview.
+    void updateSelectedDiceFrame();
+    void updateSelectedBGFrame();
+
+protected:
+    void Start() override;
+
+private:
+    void CloseTutorial(engine::Ref<engine::GameObject> tutorial);
+    // The panel's state lives in its object: an active one closes, an inactive one opens.
+    static void Toggle(engine::GameObject& panel);
+    // Puts the normal frame on every entry and the chosen frame on entry `selected`.
+    static void MarkSelected(const std::vector<engine::Ref<engine::ui::Image>>& frames, size_t selected);
+};
+
+}  // namespace dice
