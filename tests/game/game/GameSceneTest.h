@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/TempDir.h"
+#include "game/support/ProcessStatics.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ protected:
         store_->Load();
         PlayerInfo::Bind(*store_);
         SaveManager::Bind(*directory_);
-        ResetProcessState();
+        ResetProcessStatics();
         engine::Random::InitState(11);
         engine::Screen::SetSize(1080, 1920);
         engine::Log::SetConsoleEnabled(false);
@@ -68,20 +69,6 @@ protected:
         engine::Log::ClearCapture();
     }
 
-    // What survives a reload of the scene starts as in a fresh process.
-    static void ResetProcessState() {
-        GameController::IsInputEnabled = false;
-        PlayerInfo::didPlayerRestart = false;
-        PlayerInfo::currentDiceTheme = PlayerDiceTheme::Classic;
-        PlayerInfo::currentBG = PlayerBG::Classic;
-        PlayerInfo::highScore = 0;
-        PlayerInfo::bombCount = 0;
-        PlayerInfo::undoCount = 0;
-        PlayerInfo::scoreMark = 0;
-        PlayerInfo::scoreMarkCount = 0;
-        PlayerInfo::muteSFX = 0;
-        PlayerInfo::muteMusic = 0;
-    }
 
     // A launch of the app: the scene loads and the opening board settles until the menu works.
     void Launch() {

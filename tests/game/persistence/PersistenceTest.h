@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/TempDir.h"
+#include "game/support/ProcessStatics.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ protected:
         store_->Load();
         PlayerInfo::Bind(*store_);
         SaveManager::Bind(*directory_);
-        ResetMirrors();
+        ResetProcessStatics();
         engine::Log::SetConsoleEnabled(false);
         engine::Log::ClearCapture();
     }
@@ -39,18 +40,6 @@ protected:
         engine::Log::ClearCapture();
     }
 
-    static void ResetMirrors() {
-        PlayerInfo::didPlayerRestart = false;
-        PlayerInfo::currentDiceTheme = PlayerDiceTheme::Classic;
-        PlayerInfo::currentBG = PlayerBG::Classic;
-        PlayerInfo::highScore = 0;
-        PlayerInfo::bombCount = 0;
-        PlayerInfo::undoCount = 0;
-        PlayerInfo::scoreMark = 0;
-        PlayerInfo::scoreMarkCount = 0;
-        PlayerInfo::muteSFX = 0;
-        PlayerInfo::muteMusic = 0;
-    }
 
     bool FileExists(const std::string& name) const { return std::filesystem::exists(root_ / name); }
 

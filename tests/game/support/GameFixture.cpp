@@ -27,6 +27,7 @@
 #include "scene/GameRunner.h"
 #include "scene/GameScene.h"
 #include "scene/GameStorage.h"
+#include "game/support/ProcessStatics.h"
 
 namespace dice::testing {
 namespace {
@@ -90,17 +91,7 @@ void GameFixture::ResetProcessState() {
     TouchManager::OnTouchDown.Clear();
     TouchManager::OnTouchDrag.Clear();
     TouchManager::OnTouchUp.Clear();
-    GameController::IsInputEnabled = false;
-    PlayerInfo::didPlayerRestart = false;
-    PlayerInfo::currentDiceTheme = PlayerDiceTheme::Classic;
-    PlayerInfo::currentBG = PlayerBG::Classic;
-    PlayerInfo::highScore = 0;
-    PlayerInfo::bombCount = 0;
-    PlayerInfo::undoCount = 0;
-    PlayerInfo::scoreMark = 0;
-    PlayerInfo::scoreMarkCount = 0;
-    PlayerInfo::muteSFX = 0;
-    PlayerInfo::muteMusic = 0;
+    ResetProcessStatics();
     engine::AudioMixer::Get().StopAll();
     engine::Input::Clear();
     engine::Screen::SetSize(engine::HeadlessPlatform::kDefaultWidth,

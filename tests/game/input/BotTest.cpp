@@ -1,0 +1,63 @@
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "game/input/PlayerControlFixture.h"
+#include "input/Bot.h"
+
+namespace dice::testing {
+namespace {
+
+class BotTest : public PlayerControlFixture {
+protected:
+    // Checks the report of `games` games and that its totals add up.
+    static void ExpectReport(const std::string& text, int games) {
+        const std::regex gameLine(R"(game (\d+): score (\d+), moves (\d+), frames (\d+)(, errors \d+)?\n)");
+        int seen = 0;
+        long long score = 0, moves = 0, frames = 0;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), gameLine); it != std::sregex_iterator();
+             ++it) {
+            ++seen;
+            EXPECT_EQ(std::stoi((*it)[1]), seen);
+            const int gameMoves = std::stoi((*it)[3]);
+            // A board of 25 tiles takes at least a dozen pieces to fill, and every placed die scores.
+            EXPECT_GE(gameMoves, 12);
+            EXPECT_GE(std::stoi((*it)[2]), gameMoves);
+            score += std::stoll((*it)[2]);
+            moves += gameMoves;
+            frames += std::stoll((*it)[4]);
+        }
+        EXPECT_EQ(seen, games) << text;
+        const std::string total = "total: games " + std::to_string(games) + ", score " +
+                                  std::to_string(score) + ", moves " + std::to_string(moves) + ", frames " +
+                                  std::to_string(frames) + "\n";
+        EXPECT_NE(text.find(total), std::string::npos) << text;
+        EXPECT_NE(text.find("games per second: "), std::string::npos) << text;
+    }
+};
+
+TEST_F(BotTest, PlaysWholeGamesThroughTouchesFromTheMenuAndFromAFirstLaunch) {
+    struct Case {
+        const char* what;
+        bool firstLaunch;
+        int games;
+    };
+    for (const Case c : {Case{"from the menu", false, 2}, Case{"first launch with its tutorial", true, 1}}) {
+        SCOPED_TRACE(c.what);
+        if (c.firstLaunch) {
+            fixture_.preferences().DeleteAll();
+            fixture_.Relaunch();
+        }
+        std::ostringstream out;
+        ASSERT_EQ(RunBot(runner(), c.games, out), 0) << out.str();
+        ExpectReport(out.str(), c.games);
+        // Giving up the last game started the next one.
+        EXPECT_TRUE(game().isGameStarted);
+        EXPECT_FALSE(game().IsGameEnded());
+        EXPECT_EQ(game().GetScore(), 0);
+        EXPECT_FALSE(game().howToPlayTut && game().howToPlayTut->activeInHierarchy());
+    }
+}
+
+}  // namespace
+}  // namespace dice::testing
