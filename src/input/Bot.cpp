@@ -1,0 +1,328 @@
+#include "input/Bot.h"
+
+#include <chrono>
+#include <iostream>
+#include <string_view>
+
+#include "board/BackgroundTile.h"
+#include "board/Board.h"
+#include "board/Dice.h"
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/platform/headless/HeadlessRunner.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GameController.h"
+#include "input/PlayerControl.h"
+#include "input/RunnerSteps.h"
+
+namespace dice {
+namespace {
+
+using engine::Vector2;
+
+// Offset of the first die from the holder's centre for each turn of a pair; the second die sits opposite.
+constexpr std::array<Vector2, 4> kFirstDieOffset{{{-0.5f, 0}, {0, 0.5f}, {0.5f, 0}, {0, -0.5f}}};
+constexpr int kTurns = 4;
+// The score panel takes 2.5 s to show its reward; closing it earlier would cut its routine short.
+constexpr int kScorePanelFrames = 170;
+// Controls that leave a lost game for the next one, tried in order.
+constexpr std::array<std::string_view, 2> kNextGameControls{"GiveUp", "Restart"};
+// Raycast probes per side of a button when its centre is covered by something else.
+constexpr int kProbeSteps = 5;
+// Group values: completing a group beats everything, then bigger groups, then higher levels.
+constexpr int kCompletedGroupValue = 1000;
+constexpr int kGroupSizeValue = 10;
+constexpr int kCompleteSize = 3;
+
+struct Cell {
+    int x;
+    int y;
+};
+
+bool OnBoard(Cell c) { return c.x >= 0 && c.y >= 0 && c.x < Bot::kSide && c.y < Bot::kSide; }
+
+// Equal dice connected to `from` through orthogonal neighbours, `from` included.
+int GroupSize(const Bot::Levels& levels, Cell from) {
+    const int level = levels[from.x][from.y];
+    std::array<std::array<bool, Bot::kSide>, Bot::kSide> seen{};
+    std::vector<Cell> open{from};
+    seen[from.x][from.y] = true;
+    int size = 0;
+    while (!open.empty()) {
+        const Cell c = open.back();
+        open.pop_back();
+        ++size;
+        for (const Cell step : {Cell{-1, 0}, Cell{1, 0}, Cell{0, -1}, Cell{0, 1}}) {
+            const Cell n{c.x + step.x, c.y + step.y};
+            if (!OnBoard(n) || seen[n.x][n.y] || levels[n.x][n.y] != level) continue;
+            seen[n.x][n.y] = true;
+            open.push_back(n);
+        }
+    }
+    return size;
+}
+
+// What placing the dice on `cells` is worth; nothing when a cell is taken or off the board.
+std::optional<int> PlacementValue(Bot::Levels levels, const std::vector<int>& dice,
+                                  const std::vector<Cell>& cells) {
+    for (size_t i = 0; i < dice.size(); ++i) {
+        if (!OnBoard(cells[i]) || levels[cells[i].x][cells[i].y] != 0) return std::nullopt;
+        levels[cells[i].x][cells[i].y] = dice[i];
+    }
+    int value = 0;
+    for (size_t i = 0; i < dice.size(); ++i) {
+        const int size = GroupSize(levels, cells[i]);
+        value += size >= kCompleteSize ? kCompletedGroupValue + size * kGroupSizeValue + dice[i] : size - 1;
+    }
+    return value;
+}
+
+Cell TileUnder(Vector2 point) {
+    return {engine::Mathf::RoundToInt(point.x), engine::Mathf::RoundToInt(point.y)};
+}
+
+bool Active(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+
+engine::Button* ButtonUnder(engine::Graphic* hit) {
+    for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
+        if (auto* button = t->gameObject().GetComponent<engine::Button>();
+            button && button->isActiveAndEnabled()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+engine::Button* UsableButtonIn(const engine::Ref<engine::GameObject>& panel) {
+    if (!Active(panel)) return nullptr;
+    engine::Button* button = panel->GetComponentInChildren<engine::Button>();
+    return button && button->IsInteractable() ? button : nullptr;
+}
+
+// The end-game panel's control that leaves for the next game, found by its name.
+engine::Button* NextGameButton(const GameController& game) {
+    if (!Active(game.endGameUI)) return nullptr;
+    for (const std::string_view control : kNextGameControls) {
+        std::vector<engine::Transform*> open{&game.endGameUI->transform()};
+        while (!open.empty()) {
+            engine::Transform* t = open.back();
+            open.pop_back();
+            auto* button = t->gameObject().GetComponent<engine::Button>();
+            if (button && button->IsInteractable() &&
+                t->gameObject().name().find(control) != std::string::npos) {
+                return button;
+            }
+            open.insert(open.end(), t->children().begin(), t->children().end());
+        }
+    }
+    return nullptr;
+}
+
+Bot::Levels BoardLevels() {
+    Bot::Levels levels{};
+    const Board& board = *Board::instance;
+    for (int x = 0; x < Bot::kSide && x < static_cast<int>(board.allTiles.size()); ++x) {
+        for (int y = 0; y < Bot::kSide && y < static_cast<int>(board.allTiles[x].size()); ++y) {
+            const BackgroundTile& tile = *board.allTiles[x][y];
+            // A taken tile whose level is unknown still blocks the spot.
+            levels[x][y] = tile.isOccupied ? std::max(tile.tileLevel, 1) : 0;
+        }
+    }
+    return levels;
+}
+
+Bot::Piece HolderPiece(const engine::Transform& holder) {
+    Bot::Piece piece;
+    for (const engine::Transform* die : holder.children()) {
+        const Dice* dice = die->gameObject().GetComponent<Dice>();
+        piece.levels.push_back(dice ? dice->level : 0);
+    }
+    if (piece.levels.size() == 2) {
+        const Vector2 first = holder.GetChild(0)->localPosition().xy();
+        for (int turn = 0; turn < kTurns; ++turn) {
+            if (Vector2::SqrDistance(first, kFirstDieOffset[turn]) < 1e-4f) piece.turn = turn;
+        }
+    }
+    return piece;
+}
+
+}  // namespace
+
+std::optional<Bot::Move> Bot::ChooseMove(const Levels& levels, const Piece& piece) {
+    std::optional<Move> best;
+    int bestValue = 0;
+    const int turnsToTry = piece.levels.size() == 2 ? kTurns : 1;
+    for (int taps = 0; taps < turnsToTry; ++taps) {
+        const Vector2 offset = kFirstDieOffset[(piece.turn + taps) % kTurns];
+        for (int x = 0; x < kSide; ++x) {
+            for (int y = 0; y < kSide; ++y) {
+                // The holder's centre, such that the first die lands on (x, y).
+                const Vector2 centre = piece.levels.size() == 2
+                                           ? Vector2(x - offset.x, y - offset.y)
+                                           : Vector2(static_cast<float>(x), static_cast<float>(y));
+                std::vector<Cell> cells{{x, y}};
+                if (piece.levels.size() == 2) cells.push_back(TileUnder(centre - offset));
+                const std::optional<int> value = PlacementValue(levels, piece.levels, cells);
+                if (value && (!best || *value > bestValue)) {
+                    best = Move{centre, taps};
+                    bestValue = *value;
+                }
+            }
+        }
+    }
+    return best;
+}
+
+std::optional<Bot::GameResult> Bot::PlayGame() {
+    GameResult result;
+    const uint64_t firstFrame = engine::Time::frameCount();
+    uint64_t lastProgress = firstFrame;
+    for (;;) {
+        const engine::Ref<GameController> game = GameController::instance;
+        if (game && game->IsGameEnded() && Active(game->endGameUI) &&
+            game->endGameUI->transform().localScale() == engine::Vector3::one()) {
+            result.score = game->GetScore();
+            engine::Button* next = NextGameButton(*game);
+            if (!next || !Tap(*next)) return std::nullopt;
+            // The next game has begun once the reloaded scene's controller has started it.
+            const bool nextGame = WaitUntil(
+                [&] { return !game && GameController::instance && GameController::instance->isGameStarted; });
+            if (!nextGame) return std::nullopt;
+            result.frames = static_cast<int64_t>(engine::Time::frameCount() - firstFrame);
+            return result;
+        }
+        switch (Step(result)) {
+            case Progress::Moved:
+                lastProgress = engine::Time::frameCount();
+                break;
+            case Progress::Waited:
+                WaitFrames(1);
+                break;
+            case Progress::Stuck:
+                return std::nullopt;
+        }
+        if (engine::Time::frameCount() - lastProgress > kStuckFrames) return std::nullopt;
+    }
+}
+
+Bot::Progress Bot::Step(GameResult& result) {
+    GameController* game = GameController::instance.get();
+    if (!game || !Board::instance || !PlayerControl::instance) return Progress::Waited;
+    for (const auto* tutorial : {&game->howToPlayTut, &game->undoTut, &game->bomberTut}) {
+        if (engine::Button* close = UsableButtonIn(*tutorial))
+            return Tap(*close) ? Progress::Moved : Progress::Stuck;
+    }
+    if (Active(game->scoreMarkUI)) {
+        WaitFrames(kScorePanelFrames);
+        auto* close = game->scoreMarkUI->GetComponent<engine::Button>();
+        return close && Tap(*close) ? Progress::Moved : Progress::Stuck;
+    }
+    if (Active(game->mainMenu) && !game->isGameStarted) {
+        engine::Button* newGame =
+            game->newGameBtn ? game->newGameBtn->GetComponent<engine::Button>() : nullptr;
+        if (newGame && newGame->IsInteractable()) return Tap(*newGame) ? Progress::Moved : Progress::Stuck;
+        return Progress::Waited;
+    }
+    if (!PieceReady()) return Progress::Waited;
+    return PlayMove(result) ? Progress::Moved : Progress::Waited;
+}
+
+bool Bot::PieceReady() const {
+    const GameController& game = *GameController::instance;
+    const PlayerControl& control = *PlayerControl::instance;
+    const auto* grabArea = control.gameObject().GetComponent<engine::CircleCollider2D>();
+    return GameController::IsInputEnabled && game.isGameStarted && !game.isSpawningPlayDice &&
+           !Board::instance->isMerging && control.transform().childCount() > 0 && grabArea &&
+           grabArea->enabled() && !control.isDiceMoving && !control.isRotating;
+}
+
+bool Bot::PlayMove(GameResult& result) {
+    const engine::Ref<PlayerControl> control = PlayerControl::instance;
+    const std::optional<Move> move = ChooseMove(BoardLevels(), HolderPiece(control->transform()));
+    if (!move) return false;
+    for (int tap = 0; tap < move->taps; ++tap) {
+        RunnerSteps::Rotate(runner_);
+        if (!WaitUntil([&] { return !control || (!control->isRotating && PieceReady()); }) || !control)
+            return false;
+    }
+    RunnerSteps::Drop(runner_, move->target);
+    // A drop that took hands the dice to the tiles at once; one that missed glides back.
+    if (!control || control->transform().childCount() > 0) return false;
+    ++result.moves;
+    return true;
+}
+
+bool Bot::Tap(engine::Button& button) {
+    engine::EventSystem* events = engine::EventSystem::current();
+    const auto* rect = button.gameObject().GetComponent<engine::RectTransform>();
+    if (!events || !rect) return false;
+    const engine::Rect area = rect->screenRect();
+    // The centre first; where a child covers it (a caption is no raycast target, but an icon may be),
+    // probe a grid over the button for a point that reaches it.
+    std::vector<Vector2> probes{area.center()};
+    for (int i = 0; i < kProbeSteps; ++i) {
+        for (int j = 0; j < kProbeSteps; ++j) {
+            const float u = (static_cast<float>(i) + 0.5f) / kProbeSteps;
+            const float v = (static_cast<float>(j) + 0.5f) / kProbeSteps;
+            probes.push_back({area.x + area.width * u, area.y + area.height * v});
+        }
+    }
+    for (const Vector2 probe : probes) {
+        if (ButtonUnder(events->Raycast(probe)) != &button) continue;
+        runner_.Touch(engine::TouchPhase::Began, probe);
+        runner_.Touch(engine::TouchPhase::Ended, probe);
+        return true;
+    }
+    return false;
+}
+
+void Bot::WaitFrames(int count) { runner_.RunFrames(count); }
+
+bool Bot::WaitUntil(const std::function<bool()>& done) {
+    for (int frame = 0; frame < kStuckFrames; ++frame) {
+        if (done()) return true;
+        WaitFrames(1);
+    }
+    return done();
+}
+
+int RunBot(engine::HeadlessRunner& runner, int games, std::ostream& out) {
+    Bot bot(runner);
+    Bot::GameResult total;
+    const auto started = std::chrono::steady_clock::now();
+    int played = 0;
+    int code = 0;
+    for (int i = 1; i <= games; ++i) {
+        // The capture then holds this game's lines only, so its errors can be counted.
+        engine::Log::ClearCapture();
+        const std::optional<Bot::GameResult> game = bot.PlayGame();
+        if (!game) {
+            out << "game " << i << ": stuck, no progress in " << Bot::kStuckFrames << " frames\n";
+            code = 1;
+            break;
+        }
+        ++played;
+        total.score += game->score;
+        total.moves += game->moves;
+        total.frames += game->frames;
+        out << "game " << i << ": score " << game->score << ", moves " << game->moves << ", frames "
+            << game->frames;
+        if (const int errors = engine::Log::Count(engine::Log::Level::Error)) out << ", errors " << errors;
+        out << "\n";
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    out << "total: games " << played << ", score " << total.score << ", moves " << total.moves << ", frames "
+        << total.frames << "\n";
+    out << "games per second: " << (seconds > 0 ? played / seconds : 0.0) << "\n";
+    return code;
+}
+
+int RunBot(engine::HeadlessRunner& runner, int games) { return RunBot(runner, games, std::cout); }
+
+}  // namespace dice

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <vector>
+
+#include "engine/math/Vector2.h"
+
+namespace engine {
+class Button;
+class HeadlessRunner;
+}  // namespace engine
+
+namespace dice {
+
+// Plays whole games headless through the same touches a player makes: it drags each piece onto the
+// board, turns pairs by tapping them, closes panels and tutorials, and answers the end-game panel by
+// giving up, which starts the next game. It is the workload of the long-running tests and benchmarks.
+class Bot {
+public:
+    static constexpr int kSide = 5;
+    // A game that makes no progress for this many frames (a minute of game time) is reported stuck.
+    static constexpr int kStuckFrames = 3600;
+
+    // Tile levels by column and row; 0 is a free tile (a lent tile counts as taken, with its level).
+    using Levels = std::array<std::array<int, kSide>, kSide>;
+
+    // The piece as it lies in the holder: one level, or two in child order with the pair's turn
+    // (0 first die left, 1 top, 2 right, 3 bottom; each tap adds one).
+    struct Piece {
+        std::vector<int> levels;
+        int turn = 0;
+    };
+
+    struct Move {
+        // Where the holder's centre goes.
+        engine::Vector2 target;
+        // Taps before the drop.
+        int taps = 0;
+    };
+
+    struct GameResult {
+        int score = 0;
+        int moves = 0;
+        int64_t frames = 0;
+    };
+
+    explicit Bot(engine::HeadlessRunner& runner) : runner_(runner) {}
+
+    // From whatever state the scene is in (menu, play, a panel) to the end of one game and the start of
+    // the next; nothing when the game stopped making progress.
+    std::optional<GameResult> PlayGame();
+
+    // Completes a group of equal neighbours when it can (the bigger and higher the better), else takes
+    // any free spot where the whole piece fits, next to equal dice if possible. Nothing when the piece
+    // fits nowhere.
+    static std::optional<Move> ChooseMove(const Levels& levels, const Piece& piece);
+
+private:
+    enum class Progress { Moved, Waited, Stuck };
+
+    Progress Step(GameResult& result);
+    bool PieceReady() const;
+    bool PlayMove(GameResult& result);
+    bool Tap(engine::Button& button);
+    void WaitFrames(int count);
+    // Runs frames until `done` holds; false when it still does not after kStuckFrames.
+    bool WaitUntil(const std::function<bool()>& done);
+
+    engine::HeadlessRunner& runner_;
+};
+
+// Plays `games` whole games and prints one line per game ("game i: score S, moves M, frames F", plus
+// ", errors E" when the game logged errors; the log capture is cleared before each game to count them),
+// then the totals and the games per second. The scene must be loaded with the game and the save facades
+// bound. Returns 0, or 1 when a game got stuck.
+int RunBot(engine::HeadlessRunner& runner, int games, std::ostream& out);
+int RunBot(engine::HeadlessRunner& runner, int games);
+
+}  // namespace dice

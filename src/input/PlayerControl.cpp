@@ -1,0 +1,315 @@
+#include "input/PlayerControl.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "board/BackgroundTile.h"
+#include "board/Board.h"
+#include "board/Dice.h"
+#include "engine/core/Scene.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/random/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
+#include "game/GameController.h"
+#include "input/TouchManager.h"
+#include "persistence/SaveManager.h"
+#include "presentation/GameAssets.h"
+#include "presentation/SoundManager.h"
+
+namespace dice {
+namespace {
+
+using engine::Vector3;
+
+constexpr Vector3 kLiftedScale{1.15f, 1.15f, 1.15f};
+constexpr Vector3 kLiftStep{0, 0.2f, 0};
+constexpr float kLiftSeconds = 0.1f;
+constexpr float kReturnSeconds = 0.1f;
+constexpr float kMotionFactor = 0.2f;
+constexpr double kMotionTick = 0.01;
+constexpr float kTurnLegSeconds = 0.03f;
+constexpr float kTurnFactor = 0.3f;
+constexpr double kSpawnDelay = 0.2;
+// Sorting orders of a die's body and face while it sits in the holder, above the board's dice.
+constexpr int kHolderBodyOrder = 4;
+constexpr int kHolderFaceOrder = 5;
+constexpr Vector3 kPairLeft{-0.5f, 0, 0};
+constexpr Vector3 kPairRight{0.5f, 0, 0};
+
+// One row of the quarter turn: a die recognised by one coordinate cuts across `corner` to `end`.
+struct TurnRow {
+    bool byX;
+    float value;
+    Vector3 corner;
+    Vector3 end;
+};
+
+// Tried in order, first match wins; each takes (x, y) to (y, -x) around the holder's centre.
+constexpr std::array<TurnRow, 4> kTurnRows{{
+    {true, -0.5f, {-0.5f, 0.5f, 0}, {0, 0.5f, 0}},
+    {true, 0.5f, {0.5f, -0.5f, 0}, {0, -0.5f, 0}},
+    {false, -0.5f, {-0.5f, -0.5f, 0}, {-0.5f, 0, 0}},
+    {false, 0.5f, {0.5f, 0.5f, 0}, {0.5f, 0, 0}},
+}};
+
+const TurnRow* TurnRowFor(const Vector3& recorded) {
+    for (const TurnRow& row : kTurnRows) {
+        if (engine::Mathf::Approximately(row.byX ? recorded.x : recorded.y, row.value)) return &row;
+    }
+    return nullptr;
+}
+
+void SetHolderSortingOrders(engine::GameObject& die) {
+    if (auto* body = die.GetComponent<engine::SpriteRenderer>()) body->setSortingOrder(kHolderBodyOrder);
+    if (auto* face = Dice::FaceOf(die)) face->setSortingOrder(kHolderFaceOrder);
+}
+
+}  // namespace
+
+void PlayerControl::Awake() { instance = this; }
+
+void PlayerControl::OnEnable() {
+    TouchManager::OnTouchDown.Subscribe(this, "OnTouchDown", [this](engine::Touch t) { OnTouchDown(t); });
+    TouchManager::OnTouchUp.Subscribe(this, "OnTouchUp", [this](engine::Touch t) { OnTouchUp(t); });
+    TouchManager::OnTouchDrag.Subscribe(this, "OnTouchDrag", [this](engine::Touch t) { OnTouchDrag(t); });
+}
+
+void PlayerControl::OnDisable() {
+    TouchManager::OnTouchDown.Unsubscribe(this, "OnTouchDown");
+    TouchManager::OnTouchUp.Unsubscribe(this, "OnTouchUp");
+    TouchManager::OnTouchDrag.Unsubscribe(this, "OnTouchDrag");
+}
+
+void PlayerControl::Start() {
+    // Without its marker the holder rests where the scene put it.
+    const engine::GameObject* rest = scene().Find("Rotate Dice");
+    originalPos = rest ? rest->transform().position() : transform().position();
+    tempTile = {};
+    isDiceMoving = false;
+    transform().setPosition(originalPos);
+}
+
+engine::CircleCollider2D* PlayerControl::grabArea() const {
+    return gameObject().GetComponent<engine::CircleCollider2D>();
+}
+
+void PlayerControl::SetGrabArea(bool enabled) const {
+    if (auto* area = grabArea()) area->setEnabled(enabled);
+}
+
+void PlayerControl::SetGrabRadius(float radius) const {
+    if (auto* area = grabArea()) area->radius = radius;
+}
+
+int PlayerControl::pieceDiceCount() const { return std::min(transform().childCount(), kMaxPieceDice); }
+
+engine::Transform& PlayerControl::pieceDie(int index) const { return *transform().GetChild(index); }
+
+bool PlayerControl::HitTest(const engine::Touch& eventData, Vector3& worldPoint) const {
+    // While a drop's merges run, the grab area is back on over an empty holder; a "drop" of nothing
+    // would overwrite the undo slots of the real last drop.
+    if (!GameController::IsInputEnabled || transform().childCount() == 0) return false;
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return false;
+    worldPoint = camera->ScreenToWorldPoint(Vector3(eventData.position, 0));
+    const engine::CircleCollider2D* hit = engine::Physics2D::OverlapPoint(worldPoint.xy());
+    return hit && hit == grabArea();
+}
+
+void PlayerControl::OnTouchDown(engine::Touch eventData) {
+    Vector3 world;
+    if (!HitTest(eventData, world)) return;
+    isRotating = false;
+    startMousePos = Vector3(world.x, world.y, 0);
+}
+
+void PlayerControl::OnTouchDrag(engine::Touch eventData) {
+    Vector3 world;
+    if (!HitTest(eventData, world)) return;
+    isPlacable = true;
+    mousePos = world.xy();
+    const Vector3 finger(mousePos.x, mousePos.y, 0);
+    if (Vector3::SqrDistance(startMousePos, finger) > kLiftDistance * kLiftDistance && !isRotating) {
+        // Moved here, inside the touch event, so the piece is under the finger in this very frame.
+        transform().setPosition(finger);
+        if (!isDiceMoving) StartRoutine(MovingDice());
+    }
+    TestPlacement();
+}
+
+void PlayerControl::TestPlacement() {
+    GameController& game = *GameController::instance;
+    for (int i = 0; i < pieceDiceCount(); ++i) {
+        const Vector3 die = pieceDie(i).position();
+        const std::string name =
+            engine::Mathf::PositionText(static_cast<float>(engine::Mathf::RoundToInt(die.x)),
+                                        static_cast<float>(engine::Mathf::RoundToInt(die.y)));
+        engine::GameObject* tileObject = scene().Find(name);
+        const BackgroundTile* tile = tileObject ? tileObject->GetComponent<BackgroundTile>() : nullptr;
+        if (!tile) {
+            isPlacable = false;
+            game.StopPlacableDiceAnim();
+            return;
+        }
+        tempTile[static_cast<size_t>(i)] = tileObject;
+        isPlacable = !tile->isOccupied;
+        if (!isPlacable) break;
+        game.PlayPlacableDiceAnim(tileObject->transform().position(), i);
+    }
+    if (!isPlacable) game.StopPlacableDiceAnim();
+}
+
+void PlayerControl::OnTouchUp(engine::Touch eventData) {
+    Vector3 world;
+    if (!HitTest(eventData, world)) return;
+    if (isDiceMoving) {
+        // Also ends the score routines the previous drop left here; they are over by now in practice.
+        StopAllRoutines();
+        StartRoutine(ReleaseDice());
+        GameController::instance->StopPlacableDiceAnim();
+    } else if (transform().childCount() >= 2) {
+        StartRoutine(RotateDice());
+    }
+}
+
+engine::Routine PlayerControl::MovingDice() {
+    SetGrabRadius(kLiftedRadius);
+    SoundManager::PlaySound(Sound::PickDice);
+    for (int i = 0; i < pieceDiceCount(); ++i)
+        originDicePos[static_cast<size_t>(i)] = pieceDie(i).localPosition();
+    isDiceMoving = true;
+    float timer = 0;
+    while (timer < kLiftSeconds) {
+        timer += engine::Time::deltaTime();
+        for (int i = 0; i < pieceDiceCount(); ++i) {
+            engine::Transform& die = pieceDie(i);
+            die.setLocalScale(Vector3::Lerp(die.localScale(), kLiftedScale, kMotionFactor));
+            die.setLocalPosition(
+                Vector3::Lerp(die.localPosition(), die.localPosition() + kLiftStep, kMotionFactor));
+        }
+        co_await engine::WaitForSecondsRealtime(kMotionTick);
+    }
+    co_await engine::NextFrame();
+}
+
+engine::Routine PlayerControl::RotateDice() {
+    SetGrabArea(false);
+    SoundManager::PlaySound(Sound::RotateDice);
+    std::vector<const TurnRow*> rows;
+    for (int i = 0; i < transform().childCount(); ++i)
+        rows.push_back(TurnRowFor(pieceDie(i).localPosition()));
+    isRotating = true;
+    for (const bool toCorner : {true, false}) {
+        float timer = 0;
+        while (timer < kTurnLegSeconds) {
+            timer += engine::Time::deltaTime();
+            for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(transform().childCount()); ++i) {
+                if (!rows[i]) continue;
+                engine::Transform& die = pieceDie(static_cast<int>(i));
+                const Vector3& target = toCorner ? rows[i]->corner : rows[i]->end;
+                die.setLocalPosition(Vector3::Lerp(die.localPosition(), target, kTurnFactor));
+            }
+            co_await engine::WaitForSeconds(kMotionTick);
+        }
+    }
+    for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(transform().childCount()); ++i) {
+        if (rows[i]) pieceDie(static_cast<int>(i)).setLocalPosition(rows[i]->end);
+    }
+    co_await engine::EndOfFrame();
+    SetGrabArea(true);
+    isRotating = false;
+}
+
+engine::Routine PlayerControl::ReleaseDice() {
+    SetGrabRadius(kRestRadius);
+    SoundManager::PlaySound(Sound::PlaceDice);
+    SetGrabArea(false);
+    if (isPlacable) {
+        DropDice();
+        co_await engine::WaitForSeconds(kSpawnDelay);
+        RequestNextPiece();
+    } else {
+        for (int i = 0; i < pieceDiceCount(); ++i)
+            pieceDie(i).setLocalPosition(originDicePos[static_cast<size_t>(i)]);
+        float timer = 0;
+        while (timer < kReturnSeconds) {
+            timer += engine::Time::deltaTime();
+            for (int i = 0; i < pieceDiceCount(); ++i) {
+                engine::Transform& die = pieceDie(i);
+                die.setLocalScale(Vector3::Lerp(die.localScale(), Vector3::one(), kMotionFactor));
+            }
+            transform().setPosition(Vector3::Lerp(transform().position(), originalPos, kMotionFactor));
+            co_await engine::WaitForSecondsRealtime(kMotionTick);
+        }
+        for (int i = 0; i < pieceDiceCount(); ++i) pieceDie(i).setLocalScale(Vector3::one());
+    }
+    transform().setPosition(originalPos);
+    co_await engine::EndOfFrame();
+    SetGrabArea(true);
+    isDiceMoving = false;
+}
+
+void PlayerControl::DropDice() {
+    GameController& game = *GameController::instance;
+    // The undo slots must hold the state before any die leaves the holder.
+    game.SaveJsonUndo();
+    const int count = pieceDiceCount();
+    game.isMidGame = true;
+    game.isSpawningPlayDice = true;
+    for (int i = 0; i < count; ++i) {
+        // Each tile takes the holder's first die, so the next die moves up to index 0.
+        engine::GameObject& die = pieceDie(0).gameObject();
+        const Dice* dieLevel = die.GetComponent<Dice>();
+        StartRoutine(game.addScore(dieLevel ? dieLevel->level : 0, 0, Vector3::zero()));
+        game.isSpawningPlayDice = true;
+        tempTile[static_cast<size_t>(i)]->GetComponent<BackgroundTile>()->setDiceToTile(&die);
+    }
+}
+
+void PlayerControl::RequestNextPiece() const {
+    // While the board merges, the merge queue asks for the piece once the chain is over.
+    const Board* board = Board::instance.get();
+    if (!board || board->isMerging || transform().childCount() > 0) return;
+    const float r = engine::Random::Range(0.0f, board->GetTileCoveredRatio() * 2.5f * 100.0f);
+    GameController::instance->SpawnPlayDice(r > 65 ? 1 : 2);
+}
+
+engine::Routine PlayerControl::UndoPlayDice() { return RestorePlayDice(SaveType::UndoPlayDice); }
+
+engine::Routine PlayerControl::ResumePlayDice() { return RestorePlayDice(SaveType::ResumeDice); }
+
+engine::Routine PlayerControl::RestorePlayDice(SaveType slot) {
+    const std::optional<std::vector<DiceInfo>> records = SaveManager::LoadPlayDice(slot);
+    // An unusable slot has already been reported by the save layer; the piece stays as it is.
+    if (!records) co_return;
+    // Runs on the game controller, so this component may be gone after the wait.
+    const engine::Ref<PlayerControl> self(this);
+    for (engine::Transform* die : transform().children()) scene().Destroy(&die->gameObject());
+    co_await engine::EndOfFrame();
+    if (!self) co_return;
+    size_t index = 0;
+    for (const DiceInfo& record : *records) {
+        // The turn of a pair is not saved: a restored pair always lies flat, first saved die on the left.
+        const Vector3 local = records->size() == 2 ? (index == 0 ? kPairLeft : kPairRight) : Vector3::zero();
+        CreateRestoredDie(record.diceLevel, local);
+        ++index;
+    }
+    if (slot == SaveType::UndoPlayDice) SaveManager::ClearJson(SaveType::UndoPlayDice);
+}
+
+void PlayerControl::CreateRestoredDie(int level, const Vector3& localPosition) {
+    engine::GameObject* die = scene().Instantiate(GameAssets::instance()->dicePrefab, transform().position(),
+                                                  engine::Quaternion::identity());
+    SetHolderSortingOrders(*die);
+    die->transform().SetParent(&transform(), true);
+    die->transform().setLocalPosition(localPosition);
+    die->GetComponent<Dice>()->SetLevel(level);
+}
+
+}  // namespace dice
