@@ -100,6 +100,11 @@ int App::RunHeadless(engine::Scene& scene, const AppOptions& options) {
     scene.Load();
     engine::HeadlessRunner runner(scene, platform);
     if (game_.extendRunner) game_.extendRunner(runner);
+    if (options.bot && game_.runBot) {
+        // Every save logs a line; the bot's own figures are what the console is for here.
+        engine::Log::SetConsoleEnabled(false);
+        return game_.runBot(runner, *options.bot);
+    }
 
     if (options.script) {
         const int code = runner.RunScriptFile(*options.script, std::cerr);

@@ -41,13 +41,14 @@ const std::map<std::string_view, ValueSetter>& ValueFlags() {
         {"--script", PathFlag(&AppOptions::script)},
         {"--dump", PathFlag(&AppOptions::dump)},
         {"--screenshot", PathFlag(&AppOptions::screenshot)},
+        {"--bot", [](AppOptions& o, std::string_view v) { return ParseNumber(v, o.bot.emplace()) && *o.bot > 0; }},
         {"--size", [](AppOptions& o, std::string_view v) { return ParseSize(v, o.width, o.height); }},
     };
     return flags;
 }
 
 // Flags that only make sense without a window.
-constexpr std::string_view kHeadlessOnly[] = {"--script", "--dump", "--screenshot", "--size"};
+constexpr std::string_view kHeadlessOnly[] = {"--script", "--dump", "--screenshot", "--size", "--bot"};
 
 }  // namespace
 

@@ -12,7 +12,7 @@ namespace dice {
 struct AppOptions {
     static constexpr const char* kUsage =
         "usage: dicegame [--headless] [--data-dir DIR] [--seed N] [--assets DIR] [--frames N]\n"
-        "                [--script FILE] [--dump FILE] [--screenshot FILE] [--size WxH]\n"
+        "                [--script FILE] [--dump FILE] [--screenshot FILE] [--size WxH] [--bot N]\n"
         "  --headless         run without a window on a fixed 1/60 s clock\n"
         "  --data-dir DIR     keep the player's data in DIR instead of the user's data folder\n"
         "  --seed N           seed the random generator (default: from the clock)\n"
@@ -21,7 +21,8 @@ struct AppOptions {
         "  --script FILE      headless: run the JSON Lines script FILE\n"
         "  --dump FILE        headless: write the state as JSON to FILE after the run\n"
         "  --screenshot FILE  headless: write the last frame as a PNG to FILE after the run\n"
-        "  --size WxH         headless: screen size in pixels (default 1080x1920)\n";
+        "  --size WxH         headless: screen size in pixels (default 1080x1920)\n"
+        "  --bot N            headless: let the bot play N whole games and print their figures\n";
 
     bool help = false;
     bool headless = false;
@@ -32,6 +33,7 @@ struct AppOptions {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> dump;
     std::optional<std::filesystem::path> screenshot;
+    std::optional<int> bot;
     int width = 1080;
     int height = 1920;
 

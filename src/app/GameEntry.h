@@ -16,6 +16,8 @@ struct GameEntry {
     engine::Scene::Builder buildScene;
     // May be empty.
     std::function<void(engine::HeadlessRunner&)> extendRunner;
+    // Plays that many whole games headless and returns the exit code; may be empty.
+    std::function<int(engine::HeadlessRunner&, int games)> runBot;
 };
 
 }  // namespace dice
