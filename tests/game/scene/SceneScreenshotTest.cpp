@@ -18,15 +18,16 @@ struct Shot {
 void PrintTo(const Shot& screen, std::ostream* out) { *out << screen.width << "x" << screen.height; }
 
 // Renders the main menu and a started game, the pictures to look at when the layout changes:
-// /tmp/dice-scene-menu-<w>x<h>.png and /tmp/dice-scene-game-<w>x<h>.png.
+// screenshots/scene-menu-<w>x<h>.png and screenshots/scene-game-<w>x<h>.png in the build folder (tests
+// run there).
 class SceneScreenshotTest : public ::testing::TestWithParam<Shot> {};
 
 TEST_P(SceneScreenshotTest, RendersMenuAndGame) {
     const Shot shot = GetParam();
     GameFixture fixture({.launch = Launch::Returning, .width = shot.width, .height = shot.height});
     const std::string size = std::to_string(shot.width) + "x" + std::to_string(shot.height);
-    const std::filesystem::path menu = "/tmp/dice-scene-menu-" + size + ".png";
-    const std::filesystem::path game = "/tmp/dice-scene-game-" + size + ".png";
+    const std::filesystem::path menu = "screenshots/scene-menu-" + size + ".png";
+    const std::filesystem::path game = "screenshots/scene-game-" + size + ".png";
 
     fixture.Seconds(0.7);
     ASSERT_TRUE(engine::Screenshot::RenderToPng(fixture.scene(), shot.width, shot.height, menu));
