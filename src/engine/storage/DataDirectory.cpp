@@ -118,6 +118,12 @@ bool DataDirectory::Write(const std::string& name, std::string_view bytes) {
         memory_.insert_or_assign(name, std::string(bytes));
         return true;
     }
+    // The game saves the same snapshot several times per move; a file that already holds these bytes
+    // is left alone, which spares a flush to the disk each time.
+    if (!memory_.contains(name)) {
+        std::error_code ignored;
+        if (const auto current = ReadWhole(path_ / name, ignored); current && *current == bytes) return true;
+    }
     if (const std::error_code error = WriteAtomically(path_ / name, bytes)) {
         Log::Error("Could not save " + (path_ / name).string() + " (" + error.message() +
                    "); the change is kept in memory only");

@@ -173,6 +173,19 @@ TEST_F(DataDirectoryTest, NamesThatCouldLeaveTheFolderAreRefused) {
     EXPECT_EQ(FileText(root_ / "outside"), "not ours");
 }
 
+TEST_F(DataDirectoryTest, RewritingTheSameBytesLeavesTheFileAlone) {
+    DataDirectory directory(root_);
+    ASSERT_TRUE(directory.Open());
+    ASSERT_TRUE(directory.Write("ResumeBoard_save.json", "board"));
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(root_ / "ResumeBoard_save.json", old);
+    EXPECT_TRUE(directory.Write("ResumeBoard_save.json", "board"));
+    EXPECT_EQ(fs::last_write_time(root_ / "ResumeBoard_save.json"), old);
+    EXPECT_TRUE(directory.Write("ResumeBoard_save.json", "board2"));
+    EXPECT_NE(fs::last_write_time(root_ / "ResumeBoard_save.json"), old);
+    EXPECT_EQ(FileText(root_ / "ResumeBoard_save.json"), "board2");
+}
+
 TEST_F(DataDirectoryTest, WriteListenerFiresAfterEveryChangeOnDisk) {
     DataDirectory directory(root_);
     ASSERT_TRUE(directory.Open());
@@ -185,6 +198,8 @@ TEST_F(DataDirectoryTest, WriteListenerFiresAfterEveryChangeOnDisk) {
     };
     const Step steps[] = {
         {"write", [&] { return directory.Write("a", "1"); }, 1},
+        {"write the same bytes again", [&] { return directory.Write("a", "1"); }, 0},
+        {"write other bytes", [&] { return directory.Write("a", "2"); }, 1},
         {"create a new file", [&] { return directory.Create("b"); }, 1},
         {"create an existing file", [&] { return directory.Create("b"); }, 0},
         {"rename", [&] { return directory.Rename("a", "c"); }, 1},
