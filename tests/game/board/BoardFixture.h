@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/support/BindStorage.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +57,8 @@ protected:
     static constexpr int kSide = 5;
 
     void SetUp() override {
-        directory_.emplace(root_);
-        ASSERT_TRUE(directory_->Open());
-        store_.emplace(*directory_);
-        store_->Load();
-        PlayerInfo::Bind(*store_);
-        SaveManager::Bind(*directory_);
+        BindStorage(root_, directory_, store_);
+        if (HasFatalFailure()) return;
         PlayerInfo::currentDiceTheme = PlayerDiceTheme::Classic;
         PlayerInfo::highScore = 0;
         engine::Random::InitState(7);

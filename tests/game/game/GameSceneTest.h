@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/support/BindStorage.h"
 #include "support/TempDir.h"
 #include "game/support/ProcessStatics.h"
 
@@ -49,12 +50,8 @@ public:
 
 protected:
     void SetUp() override {
-        directory_.emplace(root_);
-        ASSERT_TRUE(directory_->Open());
-        store_.emplace(*directory_);
-        store_->Load();
-        PlayerInfo::Bind(*store_);
-        SaveManager::Bind(*directory_);
+        BindStorage(root_, directory_, store_);
+        if (HasFatalFailure()) return;
         ResetProcessStatics();
         engine::Random::InitState(11);
         engine::Screen::SetSize(1080, 1920);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/support/BindStorage.h"
 #include "support/TempDir.h"
 #include "game/support/ProcessStatics.h"
 
@@ -24,12 +25,8 @@ namespace dice::testing {
 class PersistenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        directory_.emplace(root_);
-        ASSERT_TRUE(directory_->Open());
-        store_.emplace(*directory_);
-        store_->Load();
-        PlayerInfo::Bind(*store_);
-        SaveManager::Bind(*directory_);
+        BindStorage(root_, directory_, store_);
+        if (HasFatalFailure()) return;
         ResetProcessStatics();
         engine::Log::SetConsoleEnabled(false);
         engine::Log::ClearCapture();
