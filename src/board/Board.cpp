@@ -150,6 +150,10 @@ engine::Routine Board::CoroutineCoordinator() {
             // The opening rescans until no group is left, and only then counts as settled.
             if (gameController->isGameStarting && mergeStack.empty() && !PushGroupMerges()) {
                 gameController->isGameStarting = false;
+                // A piece dropped while the opening still settled found the board merging and left the
+                // next piece to this queue; without asking here the holder would stay empty for good.
+                // Before any drop the opening routine itself hands out the first piece, a single die.
+                if (gameController->isMidGame) RequestNextPiece();
             }
         }
         co_await engine::NextFrame();
@@ -159,15 +163,21 @@ engine::Routine Board::CoroutineCoordinator() {
 void Board::HandOverChain() {
     GameController& game = *gameController;
     StartRoutine(game.addScore(comboScore, comboCount, comboPos));
-    const bool holderEmpty = !game.playDicePos || game.playDicePos->transform().childCount() == 0;
-    if (holderEmpty && game.isGameStarted) {
-        // Fuller boards ask more often for a single die.
-        const float r = engine::Random::Range(0.0f, GetTileCoveredRatio() * 2.5f * 100.0f);
-        game.SpawnPlayDice(r > 65 ? 1 : 2);
-    }
+    RequestNextPiece();
     comboScore = 0;
     comboCount = 0;
     comboPos = engine::Vector3::zero();
+}
+
+int Board::NextPieceDiceCount() const {
+    const float r = engine::Random::Range(0.0f, GetTileCoveredRatio() * 2.5f * 100.0f);
+    return r > 65 ? 1 : 2;
+}
+
+void Board::RequestNextPiece() {
+    GameController& game = *gameController;
+    const bool holderEmpty = !game.playDicePos || game.playDicePos->transform().childCount() == 0;
+    if (holderEmpty && game.isGameStarted) game.SpawnPlayDice(NextPieceDiceCount());
 }
 
 engine::Routine Board::UndoBoard() { return RestoreBoard(SaveType::UndoBoard); }

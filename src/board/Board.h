@@ -40,6 +40,9 @@ public:
     bool GetIsMerging() const { return isMerging; }
     void SetIsMerging(bool merging) { isMerging = merging; }
 
+    // How many dice the piece after a move has: a pair always on a board with six or fewer dice, a single
+    // die more often the fuller the board. The release of a piece and the merge queue share the rule.
+    int NextPieceDiceCount() const;
     void AddComboScore(int score, int level, engine::Vector3 pos);
     engine::Routine LateStart();
     engine::Routine CoroutineCoordinator();
@@ -58,6 +61,8 @@ private:
     // Queues a merge for every tile holding three or more dice; tells whether any was queued.
     bool PushGroupMerges();
     void HandOverChain();
+    // Spawns the next piece once a game has started and the holder is empty.
+    void RequestNextPiece();
     engine::Routine RestoreBoard(SaveType slot);
     void ClearTiles();
 };

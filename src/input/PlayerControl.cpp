@@ -276,8 +276,7 @@ void PlayerControl::RequestNextPiece() const {
     // While the board merges, the merge queue asks for the piece once the chain is over.
     const Board* board = Board::instance.get();
     if (!board || board->isMerging || transform().childCount() > 0) return;
-    const float r = engine::Random::Range(0.0f, board->GetTileCoveredRatio() * 2.5f * 100.0f);
-    GameController::instance->SpawnPlayDice(r > 65 ? 1 : 2);
+    GameController::instance->SpawnPlayDice(board->NextPieceDiceCount());
 }
 
 engine::Routine PlayerControl::UndoPlayDice() { return RestorePlayDice(SaveType::UndoPlayDice); }

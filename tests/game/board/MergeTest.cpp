@@ -261,6 +261,35 @@ INSTANTIATE_TEST_SUITE_P(LastTile, MergeEndOfGameTest,
                                            LastTileCase{"CompletingAGroupOfThree", 2, true, false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// After a restart the game is under way while the opening still settles. A piece dropped then finds the
+// board merging, so it leaves the next piece to the merge queue, which must hand it out once settled.
+TEST_F(MergeTest, APieceDroppedWhileTheOpeningSettlesIsFollowedByTheNextPiece) {
+    Frames(1);
+    game().isGameStarted = true;
+    ClearBoard();
+    // Three ones collect on (2, 0) and become a two, which takes the pair of twos above it: two merges,
+    // longer than the opening's wait before the first piece.
+    const PlacedDie opening[] = {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}, {2, 1, 2}, {2, 2, 2}};
+    for (const PlacedDie& d : opening) {
+        BackgroundTile& t = tile(d.x, d.y);
+        t.isOccupied = true;
+        t.tileLevel = d.level;
+        NewDie(d.level, t.transform().position())->transform().SetParent(&t.transform(), true);
+    }
+    for (int frame = 0; frame < 200 && holder().transform().childCount() == 0; ++frame) Frames(1);
+    ASSERT_EQ(holder().transform().childCount(), 1);
+    ASSERT_TRUE(game().isGameStarting) << "the first piece must arrive while the opening still merges";
+
+    game().isMidGame = true;
+    game().isSpawningPlayDice = true;
+    tile(4, 4).setDiceToTile(&holder().transform().GetChild(0)->gameObject());
+    RunUntilIdle();
+
+    EXPECT_FALSE(game().isGameStarting);
+    EXPECT_EQ(tile(2, 0).tileLevel, 3);
+    EXPECT_GT(holder().transform().childCount(), 0);
+}
+
 TEST_F(MergeTest, OpeningGroupsMergeSilentlyBeforeASingleFirstPiece) {
     Frames(1);
     ASSERT_TRUE(game().isGameStarting);
