@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "engine/assets/AssetPaths.h"
@@ -20,9 +21,23 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "engine/platform/StateDump.h"
+#include "engine/platform/web/WebState.h"
+#include "engine/platform/web/WebStorage.h"
 #endif
 
 namespace dice {
+
+// What one run of the game uses besides its platform.
+struct App::Session {
+    explicit Session(std::filesystem::path dataDir) : data(std::move(dataDir)), preferences(data) {}
+
+    engine::DataDirectory data;
+    engine::PreferenceStore preferences;
+    engine::UIRenderer ui;
+    engine::Scene scene;
+};
 
 namespace {
 
@@ -35,7 +50,14 @@ void SeedRandom(const AppOptions& options) {
 }
 
 #ifdef __EMSCRIPTEN__
-void WebFrame(void* loop) { static_cast<engine::FrameLoop*>(loop)->Frame(); }
+// What the browser's frames use, kept for the page's lifetime.
+struct WebPage {
+    engine::StateDump state;
+    std::unique_ptr<engine::SdlPlatform> platform;
+    engine::FrameLoop loop;
+};
+
+void WebFrame(void* page) { static_cast<WebPage*>(page)->loop.Frame(); }
 #endif
 
 }  // namespace
@@ -54,39 +76,47 @@ int App::Run(std::span<const char* const> args) {
     SeedRandom(*options);
     if (options->assets) engine::AssetPaths::SetRoot(*options->assets);
 
-    engine::DataDirectory data(options->dataDir.value_or(engine::DataDirectory::DefaultPath()));
-    data.Open();
-    engine::PreferenceStore preferences(data);
-    preferences.Load();
-    GameStorage::Bind(data, preferences);
+    // In the browser the frames run after this call has handed control back to the page (RunDesktop), so
+    // the session lives on the heap; it is never freed there.
+    auto session = std::make_unique<Session>(options->dataDir.value_or(engine::DataDirectory::DefaultPath()));
+    session->data.Open();
+#ifdef __EMSCRIPTEN__
+    engine::WebStorage::Attach(session->data);
+#endif
+    session->preferences.Load();
+    GameStorage::Bind(session->data, session->preferences);
 
-    engine::UIRenderer ui;
-    engine::SceneRenderer::SetOverlay(&ui);
-    engine::Scene scene;
-    scene.SetBuilder(game_.buildScene);
-    return options->headless ? RunHeadless(scene, *options) : RunDesktop(scene, *options);
+    engine::SceneRenderer::SetOverlay(&session->ui);
+    session->scene.SetBuilder(game_.buildScene);
+    return options->headless ? RunHeadless(*session, *options) : RunDesktop(*session, *options);
 }
 
-int App::RunDesktop(engine::Scene& scene, [[maybe_unused]] const AppOptions& options) {
-    engine::SdlPlatform platform;
-    switch (platform.Open()) {
+int App::RunDesktop(Session& session, [[maybe_unused]] const AppOptions& options) {
+    auto platform = std::make_unique<engine::SdlPlatform>();
+    switch (platform->Open()) {
         case engine::SdlPlatform::OpenResult::Opened:
             break;
         case engine::SdlPlatform::OpenResult::NoDisplay:
             std::cerr << kNoDisplay << "\n";
             return kExitFailed;
         case engine::SdlPlatform::OpenResult::Failed:
-            std::cerr << "Could not open the window: " << platform.error() << "\n";
+            std::cerr << "Could not open the window: " << platform->error() << "\n";
             return kExitFailed;
     }
     engine::AudioMixer::Get().OpenDevice();
-    scene.Load();
-    engine::FrameLoop loop(scene, platform);
+    session.scene.Load();
 #ifdef __EMSCRIPTEN__
-    // The browser calls each frame; this never returns, so the locals above stay alive.
-    emscripten_set_main_loop_arg(&WebFrame, &loop, 0, 1);
+    // The browser calls each frame. Handing control back to it unwinds this stack without destructors
+    // and frees it for reuse, so what the frames use lives on the heap for the page's lifetime.
+    engine::SdlPlatform& screen = *platform;
+    auto* page = new WebPage{engine::StateDump(session.scene), std::move(platform),
+                             engine::FrameLoop(session.scene, screen)};
+    if (game_.extendDump) game_.extendDump(page->state);
+    engine::WebState::Export(session.scene, [page] { return page->state.Build(); });
+    emscripten_set_main_loop_arg(&WebFrame, page, 0, 1);
 #else
-    for (int frame = 0; !platform.quitRequested() && (!options.frames || frame < *options.frames); ++frame) {
+    engine::FrameLoop loop(session.scene, *platform);
+    for (int frame = 0; !platform->quitRequested() && (!options.frames || frame < *options.frames); ++frame) {
         loop.Frame();
     }
 #endif
@@ -94,11 +124,11 @@ int App::RunDesktop(engine::Scene& scene, [[maybe_unused]] const AppOptions& opt
     return kExitOk;
 }
 
-int App::RunHeadless(engine::Scene& scene, const AppOptions& options) {
+int App::RunHeadless(Session& session, const AppOptions& options) {
     engine::HeadlessPlatform platform;
     platform.SetScreenSize(options.width, options.height);
-    scene.Load();
-    engine::HeadlessRunner runner(scene, platform);
+    session.scene.Load();
+    engine::HeadlessRunner runner(session.scene, platform);
     if (game_.extendRunner) game_.extendRunner(runner);
     if (options.bot && game_.runBot) {
         // Every save logs a line; the bot's own figures are what the console is for here.

@@ -25,8 +25,10 @@ public:
     int Run(std::span<const char* const> args);
 
 private:
-    int RunDesktop(engine::Scene& scene, const AppOptions& options);
-    int RunHeadless(engine::Scene& scene, const AppOptions& options);
+    struct Session;
+
+    int RunDesktop(Session& session, const AppOptions& options);
+    int RunHeadless(Session& session, const AppOptions& options);
 
     GameEntry game_;
 };

@@ -6,7 +6,8 @@
 
 namespace engine {
 class HeadlessRunner;
-}
+class StateDump;
+}  // namespace engine
 
 namespace dice {
 
@@ -16,6 +17,8 @@ struct GameEntry {
     engine::Scene::Builder buildScene;
     // May be empty.
     std::function<void(engine::HeadlessRunner&)> extendRunner;
+    // The game's sections of the state dump, for the web page's test hook. May be empty.
+    std::function<void(engine::StateDump&)> extendDump;
     // Plays that many whole games headless and returns the exit code; may be empty.
     std::function<int(engine::HeadlessRunner&, int games)> runBot;
 };

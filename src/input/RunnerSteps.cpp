@@ -36,7 +36,6 @@ void RunnerSteps::Register(engine::HeadlessRunner& runner) {
         if (step["rotate"] != true) return StepResult::Malformed("\"rotate\" takes true");
         return Rotate(runner);
     });
-    runner.AddDumpSection("praise", &RunnerSteps::Praise);
 }
 
 StepResult RunnerSteps::Drop(engine::HeadlessRunner& runner, Vector2 worldTarget) {

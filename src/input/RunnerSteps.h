@@ -15,7 +15,7 @@ namespace dice {
 // touches of one finger, so scripts exercise the same path as a player:
 //   {"drop": [x, y]}   grab the piece, drag it until the holder's centre is at world (x, y), lift there
 //   {"rotate": true}   tap the piece (a pair turns a quarter clockwise)
-// The dump gains "praise": the praise label's text, its points line and whether it shows.
+// Praise() is the dump's "praise" section: the praise label's text, its points line and whether it shows.
 class RunnerSteps {
 public:
     // Moved frames of a drop; the first is a short one, so the finger lifts the piece before it could

@@ -35,7 +35,7 @@ std::vector<TileInfo> WithCentreEmptied(std::vector<TileInfo> tiles) {
 
 bool IsFull(const std::vector<TileInfo>& tiles) {
     return tiles.size() == SaveFormat::kBoardTiles &&
-           std::ranges::all_of(tiles, [](const TileInfo& tile) { return tile.tileLevel > 0; });
+           std::all_of(tiles.begin(), tiles.end(), [](const TileInfo& tile) { return tile.tileLevel > 0; });
 }
 
 std::optional<std::vector<TileInfo>> CollectBoard() {

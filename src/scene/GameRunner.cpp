@@ -7,6 +7,7 @@
 #include "board/Dice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/StateDump.h"
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
@@ -109,7 +110,12 @@ ordered_json DumpGameState(const engine::Scene& scene) {
 
 void RegisterGameRunner(engine::HeadlessRunner& runner) {
     RunnerSteps::Register(runner);
-    runner.AddDumpSection("game", [&runner] { return DumpGameState(runner.scene()); });
+    RegisterGameDump(runner.state());
+}
+
+void RegisterGameDump(engine::StateDump& dump) {
+    dump.AddSection("praise", &RunnerSteps::Praise);
+    dump.AddSection("game", [&dump] { return DumpGameState(dump.scene()); });
 }
 
 }  // namespace dice

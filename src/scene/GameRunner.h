@@ -5,6 +5,7 @@
 namespace engine {
 class HeadlessRunner;
 class Scene;
+class StateDump;
 }  // namespace engine
 
 namespace dice {
@@ -19,6 +20,9 @@ namespace dice {
 //   preferences     every preference key with its value, in the store's order
 // Parts that do not exist (no board yet, no store bound) are left out or empty.
 void RegisterGameRunner(engine::HeadlessRunner& runner);
+
+// The game's dump sections alone ("praise" and "game"), for a dump without the runner (the web page).
+void RegisterGameDump(engine::StateDump& dump);
 
 // The "game" section for a scene.
 nlohmann::ordered_json DumpGameState(const engine::Scene& scene);

@@ -2,16 +2,25 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <version>
 
 namespace engine {
 namespace {
 
 std::string OneDecimal(float value) {
     char buffer[64];
+#ifdef __cpp_lib_to_chars
     // to_chars never consults the locale and rounds the float's exact value half to even.
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
     std::string text(buffer, result.ptr);
+#else
+    // Emscripten's libc++ has no floating-point to_chars. Its C library prints the exact value rounded
+    // half to even as well, and the browser build never leaves the "C" locale.
+    const int length = std::snprintf(buffer, sizeof buffer, "%.1f", static_cast<double>(value));
+    std::string text(buffer, static_cast<size_t>(length));
+#endif
     return text == "-0.0" ? "0.0" : text;
 }
 

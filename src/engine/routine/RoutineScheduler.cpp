@@ -94,7 +94,8 @@ void RoutineScheduler::Resume(uint64_t id) {
     Entry* e = FindEntry(id);
     if (!e || e->stopped || e->running) return;
     e->running = true;
-    const Routine::Handle handle = e->handle;
+    // Not const: <experimental/coroutine> (Emscripten) declares resume() non-const.
+    Routine::Handle handle = e->handle;
     ++depth_;
     handle.resume();
     --depth_;

@@ -8,21 +8,20 @@
 #include <fstream>
 #include <istream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
 #include "engine/core/Scene.h"
+#include "engine/platform/ScreenPoint.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
-#include "engine/time/Time.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 namespace {
 
 using nlohmann::json;
-using nlohmann::ordered_json;
 
 constexpr std::array<std::pair<std::string_view, TouchPhase>, 5> kPhases{{
     {"began", TouchPhase::Began},
@@ -53,7 +52,7 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(Scene& scene, HeadlessPlatform& platform)
-    : scene_(scene), platform_(platform), loop_(scene, platform) {
+    : scene_(scene), platform_(platform), loop_(scene, platform), state_(scene) {
     AddBuiltInSteps();
 }
 
@@ -62,13 +61,7 @@ void HeadlessRunner::AddStep(std::string key, StepHandler handler, std::vector<s
 }
 
 void HeadlessRunner::AddDumpSection(std::string key, DumpSection section) {
-    auto same =
-        std::find_if(sections_.begin(), sections_.end(), [&](const auto& s) { return s.first == key; });
-    if (same != sections_.end()) {
-        same->second = std::move(section);
-    } else {
-        sections_.emplace_back(std::move(key), std::move(section));
-    }
+    state_.AddSection(std::move(key), std::move(section));
 }
 
 void HeadlessRunner::AddBuiltInSteps() {
@@ -194,17 +187,13 @@ StepResult HeadlessRunner::Tap(const json& step) {
     if (!object)
         return StepResult::Malformed("no active scene object named " +
                                      Quoted(name.get_ref<const std::string&>()));
-    Vector2 screen;
-    if (const auto* rect = object->GetComponent<RectTransform>()) {
-        screen = rect->ScreenCenter();
-    } else if (const Camera* camera = Camera::main()) {
-        screen = camera->WorldToScreenPoint(object->transform().position()).xy();
-    } else {
+    const std::optional<Vector2> screen = ScreenPointOf(*object);
+    if (!screen) {
         return StepResult::Malformed("tapping the world object " + Quoted(object->name()) +
                                      " needs a camera");
     }
-    Touch(TouchPhase::Began, screen);
-    Touch(TouchPhase::Ended, screen);
+    Touch(TouchPhase::Began, *screen);
+    Touch(TouchPhase::Ended, *screen);
     return StepResult::Ok();
 }
 
@@ -233,35 +222,6 @@ void HeadlessRunner::Touch(TouchPhase phase, Vector2 screen) {
     lastTouch_ = screen;
     platform_.QueueTouch(touch);
     RunFrames(1);
-}
-
-ordered_json HeadlessRunner::Dump() const {
-    ordered_json dump;
-    dump["frame"] = Time::frameCount();
-    dump["time"] = Time::time();
-    dump["realtime"] = Time::realtimeSinceStartup();
-    dump["timeScale"] = Time::timeScale();
-    dump["objects"] = ObjectStates();
-    for (const auto& [key, section] : sections_) dump[key] = section();
-    return dump;
-}
-
-ordered_json HeadlessRunner::ObjectStates() const {
-    // Names are not unique; the first object of a name (in creation order) speaks for it, and the count
-    // tells how many share it.
-    ordered_json objects = ordered_json::object();
-    for (const auto& object : scene_.objects()) {
-        if (object->name().empty() || object->destroyPending()) continue;
-        auto it = objects.find(object->name());
-        if (it != objects.end()) {
-            (*it)["count"] = (*it)["count"].get<int>() + 1;
-            continue;
-        }
-        objects[object->name()] = {{"activeSelf", object->activeSelf()},
-                                   {"activeInHierarchy", object->activeInHierarchy()},
-                                   {"count", 1}};
-    }
-    return objects;
 }
 
 bool HeadlessRunner::WriteDump(const std::filesystem::path& file) const {

@@ -6,12 +6,12 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/core/FrameLoop.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Vector2.h"
+#include "engine/platform/StateDump.h"
 #include "engine/platform/headless/StepResult.h"
 
 namespace engine {
@@ -31,7 +31,7 @@ public:
     static constexpr int kExitMalformed = 2;
 
     using StepHandler = std::function<StepResult(const nlohmann::json& step)>;
-    using DumpSection = std::function<nlohmann::ordered_json()>;
+    using DumpSection = StateDump::Section;
 
     HeadlessRunner(Scene& scene, HeadlessPlatform& platform);
 
@@ -50,11 +50,13 @@ public:
     void RunFrames(int count);
     // One touch of finger 0 lasting one frame, at a screen point (pixels, bottom-left origin).
     void Touch(TouchPhase phase, Vector2 screen);
-    nlohmann::ordered_json Dump() const;
+    nlohmann::ordered_json Dump() const { return state_.Build(); }
     bool WriteDump(const std::filesystem::path& file) const;
     bool WriteScreenshot(const std::filesystem::path& file);
 
     Scene& scene() const { return scene_; }
+    // The dump's builder, for whatever else shows the same state (the web page's test hook).
+    StateDump& state() { return state_; }
     HeadlessPlatform& platform() const { return platform_; }
 
 private:
@@ -72,13 +74,12 @@ private:
     StepResult Tap(const nlohmann::json& step);
     StepResult DumpStep(const nlohmann::json& step) const;
     StepResult ScreenshotStep(const nlohmann::json& step);
-    nlohmann::ordered_json ObjectStates() const;
 
     Scene& scene_;
     HeadlessPlatform& platform_;
     FrameLoop loop_;
     std::map<std::string, Step, std::less<>> steps_;
-    std::vector<std::pair<std::string, DumpSection>> sections_;
+    StateDump state_;
     Vector2 lastTouch_;
 };
 

@@ -1,0 +1,149 @@
+# The web build, compiled with Emscripten (scripts/web): SDL2 built for the browser from Debian's source
+# package, the header-only libraries through their own folders only, assets sized for a phone's download
+# packed into one preloaded file, and the page around the game in <build>/site.
+
+set(DICE_WEB_SDL2_PREFIX "${CMAKE_BINARY_DIR}/sdl2/install" CACHE PATH "SDL2 built with Emscripten (by scripts/web)")
+set(DICE_NLOHMANN_INCLUDE_DIR "/usr/include/nlohmann" CACHE PATH "Folder of nlohmann/json.hpp (nlohmann-json3-dev)")
+set(DICE_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
+# pngquant's quality range: art that cannot keep it stays as rasterised.
+set(DICE_WEB_ART_QUALITY "75-95" CACHE STRING "pngquant quality range for the web's art")
+# The backgrounds are most of the download, and the backdrop stretches them over the view whatever their
+# pixel size: soft gradients at half size look the same on a phone.
+set(DICE_WEB_HALF_SIZE_ART
+    art/backgrounds/classic art/backgrounds/dreamy art/backgrounds/oceanic art/backgrounds/xmas)
+# Every character the game's texts use; the fonts keep only these.
+set(DICE_WEB_FONT_UNICODES "U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2193,U+2212"
+    CACHE STRING "Unicode ranges kept in the web's fonts")
+
+find_program(DICE_PNGQUANT pngquant REQUIRED)
+find_program(DICE_PYFTSUBSET pyftsubset REQUIRED)
+
+# --- Libraries ------------------------------------------------------------------------------------------------
+
+if(NOT EXISTS "${DICE_WEB_SDL2_PREFIX}/lib/libSDL2.a")
+    message(FATAL_ERROR "No SDL2 for the web in ${DICE_WEB_SDL2_PREFIX}: scripts/web builds it")
+endif()
+add_library(SDL2::SDL2 STATIC IMPORTED)
+set_target_properties(SDL2::SDL2 PROPERTIES
+    IMPORTED_LOCATION "${DICE_WEB_SDL2_PREFIX}/lib/libSDL2.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${DICE_WEB_SDL2_PREFIX}/include/SDL2")
+
+# <nlohmann/json.hpp> is found through a folder holding only a link to the library's own folder, so no
+# other host header can reach the Emscripten build.
+if(NOT EXISTS "${DICE_NLOHMANN_INCLUDE_DIR}/json.hpp")
+    message(FATAL_ERROR "nlohmann/json.hpp not found in ${DICE_NLOHMANN_INCLUDE_DIR} (install nlohmann-json3-dev)")
+endif()
+set(dice_web_include "${CMAKE_BINARY_DIR}/web-include")
+file(MAKE_DIRECTORY "${dice_web_include}")
+file(CREATE_LINK "${DICE_NLOHMANN_INCLUDE_DIR}" "${dice_web_include}/nlohmann" SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${dice_web_include}")
+
+# Damaged saves are caught as JSON exceptions, so catching stays on everywhere. Emscripten's own SDL 1
+# headers would come before ours unless told there is no SDL of its own.
+add_compile_options(-fexceptions -sUSE_SDL=0)
+add_link_options(-fexceptions -sUSE_SDL=0)
+# Emscripten's libc++ has only <experimental/coroutine>, which clang 14 marks as deprecated.
+list(APPEND DICE_WARNING_FLAGS -Wno-deprecated-experimental-coroutine)
+
+# --- Assets ---------------------------------------------------------------------------------------------------
+
+# dice_add_web_assets(<target> SOURCE_DIR <dir> OUTPUT_DIR <dir> FONTS <file>...) - like dice_add_assets, with
+# the art's colours quantised (at the same size, so sprites keep their world size; only the backgrounds are
+# halved) and the fonts cut down to the characters the game uses. Sets <target>_OUTPUTS to the built files.
+function(dice_add_web_assets target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE_DIR;OUTPUT_DIR" "FONTS")
+    set(outputs "")
+
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS "${arg_SOURCE_DIR}/*")
+    foreach(file IN LISTS files)
+        file(RELATIVE_PATH relative "${arg_SOURCE_DIR}" "${file}")
+        get_filename_component(extension "${file}" LAST_EXT)
+        string(TOLOWER "${extension}" extension)
+        if(extension STREQUAL ".svg")
+            string(REGEX REPLACE "\\.[^.]*$" "" id "${relative}")
+            set(zoom 1)
+            if(id IN_LIST DICE_WEB_HALF_SIZE_ART)
+                set(zoom 0.5)
+            endif()
+            set(relative "${id}.png")
+            set(output "${arg_OUTPUT_DIR}/${relative}")
+            get_filename_component(output_dir "${output}" DIRECTORY)
+            # pngquant leaves the file as it is (exit 98 or 99) when quantising would not pay off.
+            add_custom_command(OUTPUT "${output}"
+                COMMAND "${CMAKE_COMMAND}" -E make_directory "${output_dir}"
+                COMMAND "${DICE_RSVG_CONVERT}" --format=png --zoom=${zoom} --output "${output}" "${file}"
+                COMMAND sh -c "\"$0\" --force --skip-if-larger --strip --speed 1 --quality=$1 --ext .png \"$2\" || test $? -ge 98"
+                    "${DICE_PNGQUANT}" "${DICE_WEB_ART_QUALITY}" "${output}"
+                DEPENDS "${file}"
+                COMMENT "Rasterising ${relative} for the web"
+                VERBATIM)
+        else()
+            set(output "${arg_OUTPUT_DIR}/${relative}")
+            add_custom_command(OUTPUT "${output}"
+                COMMAND "${CMAKE_COMMAND}" -E copy "${file}" "${output}"
+                DEPENDS "${file}"
+                COMMENT "Copying ${relative}"
+                VERBATIM)
+        endif()
+        list(APPEND outputs "${output}")
+    endforeach()
+
+    foreach(font IN LISTS arg_FONTS)
+        if(NOT EXISTS "${font}")
+            message(FATAL_ERROR "Font ${font} not found (install fonts-dejavu-core)")
+        endif()
+        get_filename_component(font_name "${font}" NAME)
+        set(output "${arg_OUTPUT_DIR}/fonts/${font_name}")
+        # stb_truetype reads outlines and kerning only: hinting and other layout features go.
+        add_custom_command(OUTPUT "${output}"
+            COMMAND "${CMAKE_COMMAND}" -E make_directory "${arg_OUTPUT_DIR}/fonts"
+            COMMAND "${DICE_PYFTSUBSET}" "${font}" "--unicodes=${DICE_WEB_FONT_UNICODES}" --no-hinting
+                --layout-features=kern --output-file=${output}
+            DEPENDS "${font}"
+            COMMENT "Subsetting font ${font_name} for the web"
+            VERBATIM)
+        list(APPEND outputs "${output}")
+    endforeach()
+
+    add_custom_target(${target} ALL DEPENDS ${outputs})
+    set(${target}_OUTPUTS "${outputs}" PARENT_SCOPE)
+endfunction()
+
+# --- Page -----------------------------------------------------------------------------------------------------
+
+# dice_add_web_page(<executable> ASSETS_DIR <dir> ASSET_FILES <file>...) - links the executable for the browser
+# into <build>/site, with the assets preloaded as /assets, and copies the page shell beside it.
+function(dice_add_web_page target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "ASSETS_DIR" "ASSET_FILES")
+    set(web_dir "${CMAKE_SOURCE_DIR}/web")
+    set(pre_js "${web_dir}/src/dicegame-pre.js")
+    set_target_properties(${target} PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY "${DICE_WEB_SITE_DIR}"
+        LINK_DEPENDS "${pre_js};${arg_ASSET_FILES}")
+    # The JavaScript helpers SDL2's browser backends call, named in a file: a "$" would not survive the
+    # generators' escaping.
+    set(library_funcs "${CMAKE_BINARY_DIR}/web-link/library-funcs.json")
+    file(WRITE "${library_funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+    target_link_options(${target} PRIVATE
+        "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
+        -sENVIRONMENT=web
+        # The game settles near 80 MB (decoded art, glyph atlases, synthesised sounds): starting there
+        # spares growing the heap again and again while it loads.
+        -sALLOW_MEMORY_GROWTH=1
+        -sINITIAL_MEMORY=96MB
+        -lidbfs.js
+        "--pre-js=${pre_js}"
+        "--preload-file=${arg_ASSETS_DIR}@/assets")
+
+    set(page_outputs "")
+    foreach(file index.html dicegame-page.js)
+        add_custom_command(OUTPUT "${DICE_WEB_SITE_DIR}/${file}"
+            COMMAND "${CMAKE_COMMAND}" -E copy "${web_dir}/src/${file}" "${DICE_WEB_SITE_DIR}/${file}"
+            DEPENDS "${web_dir}/src/${file}"
+            COMMENT "Copying the page's ${file}"
+            VERBATIM)
+        list(APPEND page_outputs "${DICE_WEB_SITE_DIR}/${file}")
+    endforeach()
+    add_custom_target(${target}_page ALL DEPENDS ${page_outputs})
+endfunction()

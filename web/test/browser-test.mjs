@@ -1,0 +1,490 @@
+// Browser test of the web build, as a new player on a phone would meet it: Debian's chromium, headless,
+// with a touch screen of 390 x 844 CSS pixels at 3 device pixels each. Serves the built site from
+// 127.0.0.1, starts a game, drags pieces onto free tiles with real touch events (one lift canceled),
+// follows a resize, reloads and resumes, reloads in the middle of a save, runs without browser storage,
+// and plays by mouse in a desktop window. Prints the download size, the time to the first frame and the
+// frame times, and writes screenshots beside the site.
+//
+//   node test/browser-test.mjs [SITE_DIR]     (default: ../build/web/site)
+// Settings: CHROMIUM_PATH (default: chromium on PATH).
+
+import { execFileSync } from 'node:child_process';
+import { readFileSync, readdirSync, statSync } from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = path.resolve(process.argv[2] ?? path.join(here, '..', '..', 'build', 'web', 'site'));
+const outputDir = path.dirname(site);
+
+const kDownloadBudget = 1.5e6;
+const kFirstFrameTarget = 1000;
+const kPlaySeconds = 5;
+const kViewport = { width: 390, height: 844 };
+const kDesktopViewport = { width: 500, height: 800 };
+const kTimeout = 20000;
+
+// --- Checks and figures ---------------------------------------------------------------------------------
+
+const results = { passed: 0, failed: 0 };
+
+function check(condition, what, detail = '') {
+  if (condition) {
+    results.passed++;
+    console.log(`ok    ${what}`);
+  } else {
+    results.failed++;
+    console.log(`FAIL  ${what}${detail ? `: ${detail}` : ''}`);
+  }
+  return condition;
+}
+
+function percentile(values, share) {
+  if (values.length === 0) return NaN;
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil(share * sorted.length) - 1)];
+}
+
+const ms = (value) => `${value.toFixed(1)} ms`;
+
+function downloadSize() {
+  const files = readdirSync(site).filter((name) => statSync(path.join(site, name)).isFile());
+  let total = 0;
+  for (const name of files) {
+    const compressed = gzipSync(readFileSync(path.join(site, name)), { level: 9 }).length;
+    console.log(`      ${name}: ${compressed} bytes gzip`);
+    total += compressed;
+  }
+  return total;
+}
+
+// --- Server and browser ---------------------------------------------------------------------------------
+
+const kTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.png': 'image/png',
+};
+
+function serve(folder) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname).replace(/^\/+/, '');
+    const file = path.join(folder, name || 'index.html');
+    if (!file.startsWith(folder + path.sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    let body;
+    try {
+      body = readFileSync(file);
+    } catch {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {
+      'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream',
+      'Cache-Control': 'no-store',
+    });
+    response.end(body);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM_PATH) return process.env.CHROMIUM_PATH;
+  try {
+    return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  } catch {
+    throw new Error('chromium not found: install Debian\'s chromium or set CHROMIUM_PATH');
+  }
+}
+
+async function launch() {
+  const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    // Chromium's sandbox refuses to run as root; anyone else keeps it.
+    chromiumSandbox: !asRoot,
+    // Chromium's own policy, as on phones: sound only after a gesture, which the game must unlock.
+    ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
+    args: [
+      '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--no-first-run',
+    ],
+  });
+}
+
+// Chromium's own notices on the error console that are no fault: SDL asks to cancel every touch event,
+// and a touchcancel cannot be canceled.
+const kBrowserNotices = [/^Ignored attempt to cancel a touchcancel event with cancelable=false/];
+
+// A page of a fresh context, a phone unless asked for a desktop browser, that records the error lines and
+// counts dialogs.
+async function openPage(browser, { withoutStorage = false, desktop = false } = {}) {
+  const context = await browser.newContext(desktop
+    ? { viewport: kDesktopViewport, deviceScaleFactor: 1 }
+    : { viewport: kViewport, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  if (withoutStorage) {
+    await context.addInitScript(() => {
+      Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('denied', 'SecurityError'); } });
+    });
+  }
+  const page = await context.newPage();
+  // The game's own log lines carry their level ("[error] No Bomb Count Key Found" on a first run is one);
+  // anything else on the error console is a fault of the page.
+  const phone = { context, page, logErrors: [], faults: [], dialogs: 0 };
+  page.on('console', (message) => {
+    if (message.type() !== 'error' || kBrowserNotices.some((notice) => notice.test(message.text()))) return;
+    (message.text().startsWith('[error] ') ? phone.logErrors : phone.faults).push(message.text());
+  });
+  page.on('pageerror', (error) => phone.faults.push(`page error: ${error.message}`));
+  page.on('dialog', (dialog) => {
+    phone.dialogs++;
+    dialog.dismiss().catch(() => {});
+  });
+  phone.finger = desktop ? mouseFinger(page) : touchFinger(await context.newCDPSession(page));
+  return phone;
+}
+
+// --- The game through the hook ----------------------------------------------------------------------------
+
+async function waitFor(page, what, predicate, argument) {
+  try {
+    await page.waitForFunction(predicate, argument, { timeout: kTimeout, polling: 'raf' });
+    return true;
+  } catch {
+    return check(false, what, 'timed out');
+  }
+}
+
+const state = (page) => page.evaluate(() => window.dicegame.state());
+const screenPoint = (page, name) => page.evaluate((n) => window.dicegame.screenPoint(n), name);
+const nextFrame = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+
+async function loadGame(phone, url) {
+  await phone.page.goto(url);
+  await waitFor(phone.page, 'first frame drawn', () => window.dicegame && window.dicegame.firstFrameTime() !== null);
+  return phone.page.evaluate(() => window.dicegame.firstFrameTime());
+}
+
+// The menu is usable once the opening board has settled; a first run skips it and starts a game with the
+// how-to-play card over it.
+const menuReady = (page) => waitFor(page, 'menu or first game ready', () => {
+  const game = window.dicegame.state()?.game;
+  return game && game.buttons && (game.buttons.newGameBtn === true || game.flags.isGameStarted);
+});
+
+const isShown = async (page, name) => (await state(page)).objects[name]?.activeInHierarchy === true;
+
+async function closeHowToPlay(phone) {
+  const { page } = phone;
+  if (!(await isShown(page, 'howToPlayTut'))) return false;
+  await waitFor(page, 'how-to-play button usable', () => window.dicegame.state().game.buttons.howToPlayTutOkBtn);
+  await tap(phone, 'howToPlayTutOkBtn');
+  return waitFor(page, 'how-to-play card closed', () => !window.dicegame.state().objects.howToPlayTut?.activeInHierarchy);
+}
+
+// One finger, as real input events: touches through the DevTools protocol, or the mouse. A touch may end by
+// being canceled (as when the system takes over a gesture), which the game takes as a lift.
+function touchFinger(cdp) {
+  const send = (type, point) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchStart' || type === 'touchMove' ? [{ x: point.x, y: point.y, id: 1 }] : [],
+  });
+  return {
+    down: (point) => send('touchStart', point),
+    move: (point) => send('touchMove', point),
+    up: (point, { canceled = false } = {}) => send(canceled ? 'touchCancel' : 'touchEnd', point),
+  };
+}
+
+function mouseFinger(page) {
+  return {
+    down: async (point) => { await page.mouse.move(point.x, point.y); await page.mouse.down(); },
+    move: (point) => page.mouse.move(point.x, point.y),
+    up: async (point) => { await page.mouse.move(point.x, point.y); await page.mouse.up(); },
+  };
+}
+
+async function tap(phone, name) {
+  const point = await screenPoint(phone.page, name);
+  if (!check(point !== null, `${name} is on the screen`)) return false;
+  await phone.finger.down(point);
+  await nextFrame(phone.page);
+  await phone.finger.up(point);
+  await nextFrame(phone.page);
+  return true;
+}
+
+function tileXY(name) {
+  const match = /^\((-?\d+\.\d), (-?\d+\.\d)\)$/.exec(name);
+  return match ? [Number(match[1]), Number(match[2])] : null;
+}
+
+const tileName = ([x, y]) => `(${x.toFixed(1)}, ${y.toFixed(1)})`;
+
+// Waits until the game is ready for the next move: a piece in the holder, nothing moving.
+const readyForMove = (page) => waitFor(page, 'a piece to play', () => {
+  const game = window.dicegame.state()?.game;
+  return game && game.flags.isGameStarted && game.IsInputEnabled && !game.flags.isSpawningPlayDice &&
+    !game.boardMerging && game.holder.length > 0 && game.score === game.lerpScore;
+});
+
+// Free tiles for every die of the piece, given where the dice sit around the holder's centre. A quiet
+// placement also keeps every die away from tiles of its own level, so no merge takes the dice away again.
+function placementFor(game, offsets, levels, { quiet }) {
+  const tiles = game.tiles;
+  const free = (name) => tiles[name] && !tiles[name].occupied;
+  const calm = (names) => names.every((name, i) => {
+    const [x, y] = tileXY(name);
+    return [[1, 0], [-1, 0], [0, 1], [0, -1]].every(([dx, dy]) => {
+      const next = tileName([x + dx, y + dy]);
+      return names.includes(next) || !tiles[next] || tiles[next].level !== levels[i];
+    });
+  });
+  for (const name of Object.keys(tiles)) {
+    const origin = tileXY(name);
+    if (!origin || !free(name)) continue;
+    const names = offsets.map(([dx, dy]) => tileName([origin[0] + dx - offsets[0][0], origin[1] + dy - offsets[0][1]]));
+    if (names.every(free) && new Set(names).size === names.length && (!quiet || calm(names))) return names;
+  }
+  return null;
+}
+
+// Drags the piece with one finger so that its dice land on free tiles; returns the tiles' names and the
+// dice's levels, or null.
+async function dropPiece(phone, { canceled = false, quiet = false } = {}) {
+  const { page } = phone;
+  const origin = await screenPoint(page, '(0.0, 0.0)');
+  const across = await screenPoint(page, '(1.0, 1.0)');
+  const start = await screenPoint(page, 'PlayDiceHolder');
+  if (!origin || !across || !start) return null;
+  const perUnit = { x: across.x - origin.x, y: across.y - origin.y };
+
+  // A short first move lifts the piece; once the lift has played (a tenth of a second, more at slow frame
+  // rates), the dice float at their own offsets from the finger.
+  await phone.finger.down(start);
+  await nextFrame(page);
+  let finger = { x: start.x, y: start.y - 0.5 * Math.abs(perUnit.y) };
+  await phone.finger.move(finger);
+  await page.waitForTimeout(400);
+
+  const lifted = await state(page);
+  const offsets = lifted.game.holder.map((die) => [die.localPosition[0], die.localPosition[1]]);
+  const levels = lifted.game.holder.map((die) => die.level);
+  const tiles = placementFor(lifted.game, offsets.map(([dx, dy]) => [Math.round(dx), Math.round(dy)]), levels,
+    { quiet });
+  if (!tiles) {
+    await phone.finger.up(finger);
+    return null;
+  }
+  const target = tileXY(tiles[0]);
+  const goal = {
+    x: origin.x + (target[0] - offsets[0][0]) * perUnit.x,
+    y: origin.y + (target[1] - offsets[0][1]) * perUnit.y,
+  };
+  const steps = 12;
+  const from = finger;
+  for (let i = 1; i <= steps; i++) {
+    finger = { x: from.x + (goal.x - from.x) * i / steps, y: from.y + (goal.y - from.y) * i / steps };
+    await phone.finger.move(finger);
+    await nextFrame(page);
+  }
+  await nextFrame(page);
+  await phone.finger.up(finger, { canceled });
+  return { tiles, levels };
+}
+
+// A quiet drop's dice stay where they landed: checks each of them there.
+async function checkLanded(page, drop, how) {
+  const landed = await waitFor(page, `dice on their tiles (${how})`, (tiles) => {
+    const game = window.dicegame.state().game;
+    return tiles.every((name) => game.tiles[name].occupied);
+  }, drop.tiles);
+  if (!landed) return false;
+  const game = (await state(page)).game;
+  return drop.tiles.every((name, index) => check(game.tiles[name].level === drop.levels[index],
+    `${how}: die ${index + 1} (level ${drop.levels[index]}) is on tile ${name}`, JSON.stringify(game.tiles[name])));
+}
+
+const boardLevels = (game) => Object.fromEntries(Object.entries(game.tiles).map(([name, tile]) => [name, tile.level]));
+
+// --- Scenarios --------------------------------------------------------------------------------------------
+
+async function firstGame(browser, url) {
+  const phone = await openPage(browser);
+  const { page } = phone;
+
+  const firstFrame = await loadGame(phone, url);
+  const met = firstFrame < kFirstFrameTarget ? 'met' : 'missed';
+  console.log(`      first frame after ${ms(firstFrame)} (target under ${kFirstFrameTarget} ms: ${met})`);
+  check(firstFrame < 5 * kFirstFrameTarget, 'first frame within 5 s of navigation', ms(firstFrame));
+  check(await page.evaluate(() => document.body.classList.contains('ready')), 'loading indicator gone');
+  const canvas = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height }));
+  check(canvas.w === kViewport.width * 3 && canvas.h === kViewport.height * 3, 'canvas fills the screen at 3x',
+    `${canvas.w}x${canvas.h}`);
+  check(await page.evaluate(() => window.dicegame.storageAvailable()), 'browser storage loaded');
+  const keys = Object.keys(await state(page)).join(' ');
+  check(keys === 'frame time realtime timeScale objects praise game', "state() is the headless runner's dump", keys);
+
+  if (!(await menuReady(page))) return phone;
+  check(!(await isShown(page, 'resumeBtn')), 'a new player is offered no game to resume');
+  check(await closeHowToPlay(phone), 'a new player starts with the how-to-play card, closed by a tap');
+  if (!(await readyForMove(page))) return phone;
+  // Headless chromium counts the navigation as a gesture already, so only the "after" can be seen here.
+  const audio = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+  check(audio === 'running', 'sound runs after the first touch', audio);
+
+  const before = await state(page);
+  const drop = await dropPiece(phone, { quiet: true });
+  if (!check(drop !== null, 'the piece has free tiles to go to')) return phone;
+  if (await checkLanded(page, drop, 'dragged by touch')) {
+    await readyForMove(page);
+    const settled = (await state(page)).game;
+    check(settled.score > before.game.score, 'the score rose', `${before.game.score} -> ${settled.score}`);
+  }
+
+  // A canceled touch (the system took the gesture) lifts the finger like an ended one.
+  if (await readyForMove(page)) {
+    const canceled = await dropPiece(phone, { quiet: true, canceled: true });
+    if (check(canceled !== null, 'room for a drop ended by a canceled touch')) {
+      await checkLanded(page, canceled, 'touch canceled');
+    }
+  }
+
+  // The canvas follows the window and keeps the device pixel ratio.
+  await page.setViewportSize({ width: 360, height: 740 });
+  const resized = await waitFor(page, 'canvas resized', () => Module.canvas.width === 1080 && Module.canvas.height === 2220);
+  check(resized, 'the canvas follows a window resize');
+  await page.setViewportSize(kViewport);
+  await waitFor(page, 'canvas back to the phone size', () => Module.canvas.width === 1170);
+
+  // Five seconds of play: drag after drag, as long as the board has room.
+  await page.evaluate(() => window.dicegame.resetFrameTimes());
+  const playEnd = Date.now() + kPlaySeconds * 1000;
+  let moves = 0;
+  while (Date.now() < playEnd) {
+    if (!(await readyForMove(page))) break;
+    if (!(await dropPiece(phone))) break;
+    moves++;
+  }
+  const times = await page.evaluate(() => window.dicegame.frameTimes());
+  console.log(`      ${kPlaySeconds} s of play, ${moves} more moves, ${times.intervals.length} frames:` +
+    ` interval median ${ms(percentile(times.intervals, 0.5))}, 99th percentile ${ms(percentile(times.intervals, 0.99))};` +
+    ` work median ${ms(percentile(times.work, 0.5))}, 99th percentile ${ms(percentile(times.work, 0.99))}`);
+  check(moves > 0, 'more moves played by touch');
+
+  await readyForMove(page);
+  await page.screenshot({ path: path.join(outputDir, 'browser-test-game.png') });
+  return phone;
+}
+
+async function resumeAfterReload(phone, url) {
+  const { page } = phone;
+  await waitFor(page, 'progress stored', () => !window.dicegame.storageBusy());
+  const saved = boardLevels((await state(page)).game);
+  const savedScore = (await state(page)).game.score;
+
+  await loadGame(phone, url);
+  if (!(await menuReady(page))) return;
+  const offered = await isShown(page, 'resumeBtn');
+  if (!check(offered, 'after a reload the game is offered for resuming')) return;
+  await tap(phone, 'resumeBtn');
+  if (!(await readyForMove(page))) return;
+  const resumed = (await state(page)).game;
+  check(JSON.stringify(boardLevels(resumed)) === JSON.stringify(saved), 'the resumed board is the same board');
+  check(resumed.score === savedScore, 'the resumed score is the same', `${savedScore} -> ${resumed.score}`);
+
+  // Reloading while the browser stores a move keeps a whole snapshot: the one before or the one after.
+  const beforeMove = boardLevels(resumed);
+  await page.evaluate(() => {
+    const changed = Module.dicegameStorageChanged;
+    Module.dicegameStorageChanged = () => {
+      changed();
+      setTimeout(() => location.reload(), 0);
+    };
+  });
+  const drop = await dropPiece(phone);
+  if (!check(drop !== null, 'a move before the interrupted save')) return;
+  const afterMove = { ...beforeMove };
+  drop.tiles.forEach((name, index) => { afterMove[name] = drop.levels[index]; });
+  const linesBefore = phone.logErrors.length + phone.faults.length;
+  await page.waitForURL(url, { waitUntil: 'load' });
+  await waitFor(page, 'first frame after the interrupted save', () => window.dicegame?.firstFrameTime() !== null);
+  if (!(await menuReady(page))) return;
+  const newLines = [...phone.logErrors, ...phone.faults].length - linesBefore;
+  check(newLines === 0, 'no damaged save after the interrupted one', [...phone.logErrors, ...phone.faults].join(' | '));
+  if (await isShown(page, 'resumeBtn')) {
+    await tap(phone, 'resumeBtn');
+    await readyForMove(page);
+  }
+  const board = JSON.stringify(boardLevels((await state(page)).game));
+  // Merges may follow the move, so "after" is any board that holds the moved dice.
+  const matchesAfter = drop.tiles.every((name) => JSON.parse(board)[name] !== 0);
+  check(board === JSON.stringify(beforeMove) || matchesAfter, 'the board after the interrupted save is whole');
+  await page.screenshot({ path: path.join(outputDir, 'browser-test-resumed.png') });
+}
+
+// Storage refused (as in some private modes): the game runs in memory, and says so in one log line only.
+async function withoutStorage(browser, url, firstRunLog) {
+  const phone = await openPage(browser, { withoutStorage: true });
+  await loadGame(phone, url);
+  if (!(await menuReady(phone.page))) return phone;
+  const playing = await readyForMove(phone.page) && (await dropPiece(phone)) !== null;
+  check(playing, 'without browser storage the game still plays by touch');
+  check(!(await phone.page.evaluate(() => window.dicegame.storageAvailable())), 'storage reported unavailable');
+  const extra = phone.logErrors.filter((line) => !firstRunLog.includes(line));
+  check(extra.length === 1 && /browser storage/i.test(extra[0]), 'exactly one error line about the storage',
+    extra.join(' | '));
+  check(phone.faults.length === 0, 'no errors from the page', phone.faults.join(' | '));
+  check(phone.dialogs === 0, 'nothing alarming shown to the player');
+  check(await phone.page.evaluate(() => !document.getElementById('loading').classList.contains('failed')),
+    'no failure message on the page');
+  return phone;
+}
+
+// A desktop browser has no touch screen: the mouse is the first finger.
+async function desktopMouse(browser, url) {
+  const desk = await openPage(browser, { desktop: true });
+  await loadGame(desk, url);
+  if (!(await menuReady(desk.page))) return desk;
+  check(await closeHowToPlay(desk), 'on a desktop the how-to-play card closes with a click');
+  if (!(await readyForMove(desk.page))) return desk;
+  const drop = await dropPiece(desk, { quiet: true });
+  if (check(drop !== null, 'room for a drop by mouse')) await checkLanded(desk.page, drop, 'dragged by mouse');
+  check(desk.faults.length === 0, 'no errors from the page on a desktop', desk.faults.join(' | '));
+  return desk;
+}
+
+// --- Run --------------------------------------------------------------------------------------------------
+
+const total = downloadSize();
+console.log(`      download: ${total} bytes gzip in all (budget ${kDownloadBudget})`);
+check(total <= kDownloadBudget, 'download within 1.5 MB gzip', `${total} bytes`);
+
+const server = await serve(site);
+const url = `http://127.0.0.1:${server.address().port}/index.html`;
+const browser = await launch();
+try {
+  const phone = await firstGame(browser, url);
+  const firstRunLog = [...phone.logErrors];
+  await resumeAfterReload(phone, url);
+  check(phone.faults.length === 0, 'no errors from the page', phone.faults.join(' | '));
+  check(phone.dialogs === 0, 'no dialogs');
+  await phone.context.close();
+  await (await withoutStorage(browser, url, firstRunLog)).context.close();
+  await (await desktopMouse(browser, url)).context.close();
+} catch (error) {
+  check(false, 'browser test ran to the end', error.stack);
+} finally {
+  await browser.close();
+  server.close();
+}
+
+console.log(`browser: ${results.passed} passed, ${results.failed} failed`);
+process.exit(results.failed === 0 ? 0 : 1);
