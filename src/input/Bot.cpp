@@ -89,16 +89,6 @@ Cell TileUnder(Vector2 point) {
 
 bool Active(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
 
-engine::Button* ButtonUnder(engine::Graphic* hit) {
-    for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
-        if (auto* button = t->gameObject().GetComponent<engine::Button>();
-            button && button->isActiveAndEnabled()) {
-            return button;
-        }
-    }
-    return nullptr;
-}
-
 engine::Button* UsableButtonIn(const engine::Ref<engine::GameObject>& panel) {
     if (!Active(panel)) return nullptr;
     engine::Button* button = panel->GetComponentInChildren<engine::Button>();
@@ -274,7 +264,8 @@ bool Bot::Tap(engine::Button& button) {
         }
     }
     for (const Vector2 probe : probes) {
-        if (ButtonUnder(events->Raycast(probe)) != &button) continue;
+        engine::Graphic* hit = events->Raycast(probe);
+        if (!hit || engine::EventSystem::ButtonOf(hit->gameObject()) != &button) continue;
         runner_.Touch(engine::TouchPhase::Began, probe);
         runner_.Touch(engine::TouchPhase::Ended, probe);
         return true;

@@ -28,6 +28,9 @@ public:
     Graphic* Raycast(Vector2 screenPoint);
     // The button the current press began on, while the press lasts.
     Button* pressedButton() const { return pressed_.get(); }
+    // The enabled Button on the object or its nearest ancestor that has one: the button a press there
+    // belongs to.
+    static Button* ButtonOf(GameObject& object);
 
 protected:
     void OnEnable() override;
@@ -41,9 +44,6 @@ private:
     void End(Vector2 screenPoint);
     void Release();
     bool IsOverPressed(Vector2 screenPoint);
-    // The enabled Button on the object or its nearest ancestor that has one.
-    static Button* ButtonOf(GameObject& object);
-
     static inline Ref<EventSystem> current_;
 
     GraphicList graphics_;
