@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "../tests/support/StepPlatform.h"
 #include "engine/core/Component.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/routine/Routine.h"
-#include "../tests/support/StepPlatform.h"
 
 // Counts heap allocations so the benchmarks can report how many a steady frame makes.
 namespace {
@@ -41,10 +41,18 @@ struct Spinner : Component {
 Routine Waiter(int kind) {
     for (;;) {
         switch (kind % 4) {
-            case 0: co_await NextFrame(); break;
-            case 1: co_await WaitForSeconds(0.25); break;
-            case 2: co_await WaitForSecondsRealtime(0.01); break;
-            default: co_await EndOfFrame(); break;
+            case 0:
+                co_await NextFrame();
+                break;
+            case 1:
+                co_await WaitForSeconds(0.25);
+                break;
+            case 2:
+                co_await WaitForSecondsRealtime(0.01);
+                break;
+            default:
+                co_await EndOfFrame();
+                break;
         }
     }
 }

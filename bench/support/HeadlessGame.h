@@ -55,7 +55,8 @@ public:
 private:
     static std::filesystem::path MakeFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "dice-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot create a temporary folder");
         return pattern;
     }
 

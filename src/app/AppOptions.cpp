@@ -41,7 +41,8 @@ const std::map<std::string_view, ValueSetter>& ValueFlags() {
         {"--script", PathFlag(&AppOptions::script)},
         {"--dump", PathFlag(&AppOptions::dump)},
         {"--screenshot", PathFlag(&AppOptions::screenshot)},
-        {"--bot", [](AppOptions& o, std::string_view v) { return ParseNumber(v, o.bot.emplace()) && *o.bot > 0; }},
+        {"--bot",
+         [](AppOptions& o, std::string_view v) { return ParseNumber(v, o.bot.emplace()) && *o.bot > 0; }},
         {"--size", [](AppOptions& o, std::string_view v) { return ParseSize(v, o.width, o.height); }},
     };
     return flags;

@@ -32,7 +32,8 @@ void TouchManager::TouchEvent::Raise(const engine::Touch& eventData) const {
 }
 
 TouchManager* TouchManager::Instance() {
-    if (!_instance && engine::Scene::Current()) _instance = engine::Scene::Current()->FindComponent<TouchManager>();
+    if (!_instance && engine::Scene::Current())
+        _instance = engine::Scene::Current()->FindComponent<TouchManager>();
     return _instance.get();
 }
 

@@ -16,8 +16,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) : id_(object ? object->id() : ObjectId{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const { return static_cast<T*>(Object::Resolve(id_)); }
     T* operator->() const { return get(); }

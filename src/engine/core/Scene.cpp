@@ -107,7 +107,8 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
     for (const auto& object : objects_) {
-        if (object->activeInHierarchy() && !object->destroyed_ && object->CompareTag(tag)) return object.get();
+        if (object->activeInHierarchy() && !object->destroyed_ && object->CompareTag(tag))
+            return object.get();
     }
     return nullptr;
 }
@@ -239,8 +240,9 @@ void Scene::DestroyComponentNow(Component& component) {
 
 void Scene::IndexName(GameObject& object) {
     auto& list = byName_[object.name()];
-    auto at = std::upper_bound(list.begin(), list.end(), object.creationIndex(),
-                               [](uint64_t index, const GameObject* o) { return index < o->creationIndex(); });
+    auto at =
+        std::upper_bound(list.begin(), list.end(), object.creationIndex(),
+                         [](uint64_t index, const GameObject* o) { return index < o->creationIndex(); });
     list.insert(at, &object);
 }
 

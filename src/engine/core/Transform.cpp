@@ -27,7 +27,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     return Unscaled(localRotation_.Inverse().Rotate(inParent - localPosition_), localScale_);
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 void Transform::setPosition(const Vector3& world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;

@@ -70,7 +70,8 @@ bool RoutineScheduler::IsRunning(uint64_t id) const {
 }
 
 size_t RoutineScheduler::count() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
 }
 
 RoutineScheduler::Entry* RoutineScheduler::FindEntry(uint64_t id) {

@@ -50,7 +50,9 @@ struct WaitAwaiter {
 
 inline detail::WaitAwaiter<Wait::Kind::NextFrame> NextFrame() { return {}; }
 inline detail::WaitAwaiter<Wait::Kind::Seconds> WaitForSeconds(double seconds) { return {seconds}; }
-inline detail::WaitAwaiter<Wait::Kind::RealSeconds> WaitForSecondsRealtime(double seconds) { return {seconds}; }
+inline detail::WaitAwaiter<Wait::Kind::RealSeconds> WaitForSecondsRealtime(double seconds) {
+    return {seconds};
+}
 inline detail::WaitAwaiter<Wait::Kind::EndOfFrame> EndOfFrame() { return {}; }
 
 }  // namespace engine

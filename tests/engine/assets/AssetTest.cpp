@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-
-#include "support/TempDir.h"
 #include <stb_image_write.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/SpriteLibrary.h"
 #include "engine/log/Log.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

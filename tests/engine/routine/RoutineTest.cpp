@@ -66,17 +66,36 @@ TEST_P(WaitKindTest, UnderTimeScaleZero) {
     EXPECT_GT(resumed, 0) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, WaitKindTest,
-    ::testing::Values(WaitCase{"next frame", [](int& n) -> Routine { co_await NextFrame(); ++n; }, true},
-                      WaitCase{"scaled seconds", [](int& n) -> Routine { co_await WaitForSeconds(0.1); ++n; }, false},
-                      WaitCase{"real seconds", [](int& n) -> Routine { co_await WaitForSecondsRealtime(0.1); ++n; }, true},
-                      WaitCase{"end of frame", [](int& n) -> Routine { co_await EndOfFrame(); ++n; }, true}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        std::replace(n.begin(), n.end(), ' ', '_');
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Kinds, WaitKindTest,
+                         ::testing::Values(WaitCase{"next frame",
+                                                    [](int& n) -> Routine {
+                                                        co_await NextFrame();
+                                                        ++n;
+                                                    },
+                                                    true},
+                                           WaitCase{"scaled seconds",
+                                                    [](int& n) -> Routine {
+                                                        co_await WaitForSeconds(0.1);
+                                                        ++n;
+                                                    },
+                                                    false},
+                                           WaitCase{"real seconds",
+                                                    [](int& n) -> Routine {
+                                                        co_await WaitForSecondsRealtime(0.1);
+                                                        ++n;
+                                                    },
+                                                    true},
+                                           WaitCase{"end of frame",
+                                                    [](int& n) -> Routine {
+                                                        co_await EndOfFrame();
+                                                        ++n;
+                                                    },
+                                                    true}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             std::replace(n.begin(), n.end(), ' ', '_');
+                             return n;
+                         });
 
 TEST_F(RoutineTest, SecondsWaitsCountFramesAtTheFixedStep) {
     int frameResumed = 0;
@@ -106,8 +125,8 @@ TEST_F(RoutineTest, EndOfFrameResumesAfterRenderingOfTheSameFrame) {
     }(log, f.platform));
     const int rendered = f.platform.rendered;
     f.Frames(2);
-    EXPECT_EQ(log, (std::vector<std::string>{"update", "eof after render " + std::to_string(rendered + 1), "update",
-                                             "eof after render " + std::to_string(rendered + 2)}));
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "eof after render " + std::to_string(rendered + 1),
+                                             "update", "eof after render " + std::to_string(rendered + 2)}));
 }
 
 TEST_F(RoutineTest, AwaitingARoutineResumesTheCallerInTheFrameItEnds) {

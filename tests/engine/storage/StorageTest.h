@@ -1,7 +1,5 @@
 #pragma once
 
-#include "support/TempDir.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <string_view>
 
 #include "engine/log/Log.h"
+#include "support/TempDir.h"
 
 namespace engine {
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "game/support/BindStorage.h"
-#include "support/TempDir.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,10 +21,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
+#include "game/support/BindStorage.h"
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
 #include "presentation/GameAssets.h"
 #include "support/StepPlatform.h"
+#include "support/TempDir.h"
 
 namespace dice::testing {
 

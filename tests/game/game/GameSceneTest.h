@@ -1,9 +1,5 @@
 #pragma once
 
-#include "game/support/BindStorage.h"
-#include "support/TempDir.h"
-#include "game/support/ProcessStatics.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,10 +28,13 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
+#include "game/support/BindStorage.h"
+#include "game/support/ProcessStatics.h"
 #include "input/PlayerControl.h"
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
 #include "support/StepPlatform.h"
+#include "support/TempDir.h"
 
 namespace dice::testing {
 
@@ -65,7 +64,6 @@ protected:
         engine::Log::SetConsoleEnabled(true);
         engine::Log::ClearCapture();
     }
-
 
     // A launch of the app: the scene loads and the opening board settles until the menu works.
     void Launch() {

@@ -1,9 +1,5 @@
 #pragma once
 
-#include "game/support/BindStorage.h"
-#include "support/TempDir.h"
-#include "game/support/ProcessStatics.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,8 +11,11 @@
 #include "engine/log/Log.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/PreferenceStore.h"
+#include "game/support/BindStorage.h"
+#include "game/support/ProcessStatics.h"
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
+#include "support/TempDir.h"
 
 namespace dice::testing {
 
@@ -36,7 +35,6 @@ protected:
         engine::Log::SetConsoleEnabled(true);
         engine::Log::ClearCapture();
     }
-
 
     bool FileExists(const std::string& name) const { return std::filesystem::exists(root_ / name); }
 

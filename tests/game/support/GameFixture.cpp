@@ -1,6 +1,5 @@
 #include "game/support/GameFixture.h"
 
-
 #include <cmath>
 #include <string>
 
@@ -21,13 +20,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/GameController.h"
+#include "game/support/ProcessStatics.h"
 #include "input/PlayerControl.h"
 #include "input/TouchManager.h"
 #include "persistence/PlayerInfo.h"
 #include "scene/GameRunner.h"
 #include "scene/GameScene.h"
 #include "scene/GameStorage.h"
-#include "game/support/ProcessStatics.h"
 
 namespace dice::testing {
 namespace {
