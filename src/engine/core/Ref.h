@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <type_traits>
+#include <concepts>
 
 #include "engine/core/Object.h"
 
@@ -15,8 +15,9 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : id_(object ? object->id() : ObjectId{}) {}
-    template <class U>
-    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    // Only towards a base class: a handle never claims more than the object is.
+    template <std::derived_from<T> U>
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const { return static_cast<T*>(Object::Resolve(id_)); }
     T* operator->() const { return get(); }
