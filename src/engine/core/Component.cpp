@@ -29,7 +29,8 @@ RoutineHandle Component::StartRoutine(Routine routine) { return StartRoutine({},
 RoutineHandle Component::StartRoutine(std::string name, Routine routine) {
     // Routines stop when their object goes inactive, so one started there would never run.
     if (!owner_->activeInHierarchy() || destroyPending_) {
-        Log::Warning("Routine " + name + " not started: " + owner_->name() + " is inactive");
+        Log::Warning((name.empty() ? std::string("A routine") : "Routine " + name) +
+                     " was not started: " + owner_->name() + " is inactive or being destroyed");
         return {};
     }
     return scene().routines().Start(this, std::move(name), std::move(routine));
