@@ -9,6 +9,7 @@
 #include "engine/random/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
+#include "game/AnimationTick.h"
 #include "game/GameController.h"
 #include "persistence/PlayerInfo.h"
 #include "presentation/GameAssets.h"
@@ -18,8 +19,6 @@ namespace {
 
 using engine::Vector3;
 
-// Real-time pause between animation steps; progress is counted in scaled frame time.
-constexpr double kStepWait = 0.01;
 constexpr float kSettleTime = 0.1f;
 constexpr float kGatherTime = 0.1f;
 constexpr float kPopTime = 0.08f;
@@ -88,7 +87,7 @@ engine::Routine BackgroundTile::moveDiceToTile(engine::Ref<engine::GameObject> d
         engine::Transform& t = die->transform();
         t.setLocalScale(Vector3::Lerp(t.localScale(), Vector3::one(), 0.2f));
         t.setLocalPosition(Vector3::Lerp(t.localPosition(), Vector3::zero(), 0.2f));
-        co_await engine::WaitForSecondsRealtime(kStepWait);
+        co_await engine::WaitForSecondsRealtime(kAnimationTick);
         if (!die) co_return;
     } while (timer < kSettleTime);
     // Relative to the die's parent now, which a neighbour's match check may have changed meanwhile.
@@ -162,7 +161,7 @@ engine::Routine BackgroundTile::Merge() {
             if (engine::SpriteRenderer* body = BodyOf(*first)) {
                 body->setColor(engine::Color::Lerp(body->color(), engine::Color::white(), dt * 15));
             }
-            co_await engine::WaitForSecondsRealtime(kStepWait);
+            co_await engine::WaitForSecondsRealtime(kAnimationTick);
         }
         if (first) {
             if (engine::SpriteRenderer* body = BodyOf(*first)) body->setColor(engine::Color::white());
@@ -186,7 +185,7 @@ engine::Routine BackgroundTile::Merge() {
                 t.setLocalPosition(Vector3::Lerp(t.localPosition(), phase.position, 0.3f));
                 t.setLocalRotation(engine::Quaternion::Lerp(t.localRotation(),
                                                             engine::Quaternion::Euler(phase.degrees), 0.3f));
-                co_await engine::WaitForSecondsRealtime(kStepWait);
+                co_await engine::WaitForSecondsRealtime(kAnimationTick);
             } while (first && timer < kPopTime);
             timer = 0;
         }

@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/AnimationTick.h"
 #include "input/PlayerControl.h"
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
@@ -37,9 +38,6 @@ constexpr int kFrameRate = 60;
 
 constexpr float kEffectsVolume = 0.5f;
 constexpr float kMusicVolume = 0.2f;
-
-// Animation steps wait this long in real time, so they stand still while time is scaled to 0.
-constexpr double kStepWait = 0.01;
 
 constexpr int kHighestDrawnLevel = 5;
 constexpr float kSpawnPhaseTime = 0.15f;
@@ -341,7 +339,7 @@ engine::Routine GameController::SpawnDiceAnim(engine::Ref<engine::GameObject> di
             t.setLocalScale(Vector3::Lerp(t.localScale(), phase.scale, factor));
             t.setLocalRotation(engine::Quaternion::Lerp(
                 t.localRotation(), engine::Quaternion::Euler(phase.degrees), dt * kSpawnSpeed));
-            co_await engine::WaitForSecondsRealtime(kStepWait);
+            co_await engine::WaitForSecondsRealtime(kAnimationTick);
         }
     }
     if (dice) {
@@ -397,7 +395,7 @@ engine::Routine GameController::addScore(int amount, int comboCount, Vector3 pos
             engine::Transform& t = label->transform();
             t.setLocalScale(Vector3::Lerp(t.localScale(), Vector3::one(), factor));
             label->SetScreenPosition(engine::Vector2::Lerp(label->screenPosition(), end, factor));
-            co_await engine::WaitForSecondsRealtime(kStepWait);
+            co_await engine::WaitForSecondsRealtime(kAnimationTick);
         }
         co_await engine::WaitForSecondsRealtime(kPraiseHold);
         if (comboScoreTxt) comboScoreTxt->gameObject().SetActive(false);
@@ -409,7 +407,7 @@ engine::Routine GameController::addScore(int amount, int comboCount, Vector3 pos
         score = static_cast<int>(engine::Mathf::Lerp(static_cast<float>(score), static_cast<float>(lerpScore),
                                                      timer / kCountUpTime));
         FollowHighScore();
-        co_await engine::WaitForSecondsRealtime(kStepWait);
+        co_await engine::WaitForSecondsRealtime(kAnimationTick);
     }
     score = lerpScore;
     FollowHighScore();
@@ -449,7 +447,7 @@ engine::Routine GameController::EndGame() {
         timer += engine::Time::deltaTime();
         engine::Transform& panel = endGameUI->transform();
         panel.setLocalScale(Vector3::Lerp(panel.localScale(), Vector3::one(), engine::Mathf::Clamp01(timer)));
-        co_await engine::WaitForSecondsRealtime(kStepWait);
+        co_await engine::WaitForSecondsRealtime(kAnimationTick);
     }
     // The continue after a loss starts from this board once the player has seen the panel open.
     SaveManager::SavePlayBoard(SaveType::ContinueBoard);

@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
+#include "game/AnimationTick.h"
 #include "game/GameController.h"
 #include "input/TouchManager.h"
 #include "persistence/SaveManager.h"
@@ -32,7 +33,6 @@ constexpr Vector3 kLiftStep{0, 0.2f, 0};
 constexpr float kLiftSeconds = 0.1f;
 constexpr float kReturnSeconds = 0.1f;
 constexpr float kMotionFactor = 0.2f;
-constexpr double kMotionTick = 0.01;
 constexpr float kTurnLegSeconds = 0.03f;
 constexpr float kTurnFactor = 0.3f;
 constexpr double kSpawnDelay = 0.2;
@@ -193,7 +193,7 @@ engine::Routine PlayerControl::MovingDice() {
             die.setLocalPosition(
                 Vector3::Lerp(die.localPosition(), die.localPosition() + kLiftStep, kMotionFactor));
         }
-        co_await engine::WaitForSecondsRealtime(kMotionTick);
+        co_await engine::WaitForSecondsRealtime(kAnimationTick);
     }
     co_await engine::NextFrame();
 }
@@ -215,7 +215,7 @@ engine::Routine PlayerControl::RotateDice() {
                 const Vector3& target = toCorner ? rows[i]->corner : rows[i]->end;
                 die.setLocalPosition(Vector3::Lerp(die.localPosition(), target, kTurnFactor));
             }
-            co_await engine::WaitForSeconds(kMotionTick);
+            co_await engine::WaitForSeconds(kAnimationTick);
         }
     }
     for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(transform().childCount()); ++i) {
@@ -245,7 +245,7 @@ engine::Routine PlayerControl::ReleaseDice() {
                 die.setLocalScale(Vector3::Lerp(die.localScale(), Vector3::one(), kMotionFactor));
             }
             transform().setPosition(Vector3::Lerp(transform().position(), originalPos, kMotionFactor));
-            co_await engine::WaitForSecondsRealtime(kMotionTick);
+            co_await engine::WaitForSecondsRealtime(kAnimationTick);
         }
         for (int i = 0; i < pieceDiceCount(); ++i) pieceDie(i).setLocalScale(Vector3::one());
     }
