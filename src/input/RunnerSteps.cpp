@@ -16,7 +16,7 @@ using engine::StepResult;
 using engine::TouchPhase;
 using engine::Vector2;
 
-bool IsWorldPoint(const nlohmann::json& value) {
+bool IsWorldPoint(const nlohmann::ordered_json& value) {
     return value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number();
 }
 
@@ -27,12 +27,12 @@ Vector2 ToScreen(const engine::Camera& camera, Vector2 world) {
 }  // namespace
 
 void RunnerSteps::Register(engine::HeadlessRunner& runner) {
-    runner.AddStep("drop", [&runner](const nlohmann::json& step) {
-        const nlohmann::json& target = step["drop"];
+    runner.AddStep("drop", [&runner](const nlohmann::ordered_json& step) {
+        const nlohmann::ordered_json& target = step["drop"];
         if (!IsWorldPoint(target)) return StepResult::Malformed("\"drop\" needs a world point [x, y]");
         return Drop(runner, {target[0].get<float>(), target[1].get<float>()});
     });
-    runner.AddStep("rotate", [&runner](const nlohmann::json& step) {
+    runner.AddStep("rotate", [&runner](const nlohmann::ordered_json& step) {
         if (step["rotate"] != true) return StepResult::Malformed("\"rotate\" takes true");
         return Rotate(runner);
     });

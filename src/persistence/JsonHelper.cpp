@@ -1,7 +1,6 @@
 #include "persistence/JsonHelper.h"
 
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 
 #include "persistence/DiceInfo.h"
 #include "persistence/ScoreInfo.h"
@@ -13,13 +12,47 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// Levels and scores are whole numbers; a real such as 2.5 would silently truncate, so refuse it.
-int IntField(const Json& object, const char* key) {
-    const Json& value = object.at(key);
-    if (!value.is_number_integer()) {
-        throw std::runtime_error(std::string("\"") + key + "\" is not an integer");
+const Json* Field(const Json& object, const char* key, std::string& damage) {
+    const auto it = object.find(key);
+    if (it == object.end()) {
+        damage = std::string("\"") + key + "\" is missing";
+        return nullptr;
     }
-    return value.get<int>();
+    return &*it;
+}
+
+// Levels and scores are whole numbers; a real such as 2.5 would silently truncate, so refuse it.
+bool IntField(const Json& object, const char* key, int& value, std::string& damage) {
+    const Json* field = Field(object, key, damage);
+    if (!field) return false;
+    if (!field->is_number_integer()) {
+        damage = std::string("\"") + key + "\" is not an integer";
+        return false;
+    }
+    value = field->get<int>();
+    return true;
+}
+
+bool TextField(const Json& object, const char* key, std::string& value, std::string& damage) {
+    const Json* field = Field(object, key, damage);
+    if (!field) return false;
+    if (!field->is_string()) {
+        damage = std::string("\"") + key + "\" is not a text";
+        return false;
+    }
+    value = field->get<std::string>();
+    return true;
+}
+
+bool Read(const Json& json, TileInfo& tile, std::string& damage) {
+    return TextField(json, "tileName", tile.tileName, damage) &&
+           IntField(json, "tileLevel", tile.tileLevel, damage);
+}
+bool Read(const Json& json, DiceInfo& die, std::string& damage) {
+    return IntField(json, "diceLevel", die.diceLevel, damage);
+}
+bool Read(const Json& json, ScoreInfo& score, std::string& damage) {
+    return IntField(json, "score", score.score, damage);
 }
 
 }  // namespace
@@ -27,21 +60,34 @@ int IntField(const Json& object, const char* key) {
 void to_json(Json& json, const TileInfo& tile) {
     json = Json{{"tileName", tile.tileName}, {"tileLevel", tile.tileLevel}};
 }
-void from_json(const Json& json, TileInfo& tile) {
-    json.at("tileName").get_to(tile.tileName);
-    tile.tileLevel = IntField(json, "tileLevel");
-}
-
 void to_json(Json& json, const DiceInfo& die) { json = Json{{"diceLevel", die.diceLevel}}; }
-void from_json(const Json& json, DiceInfo& die) { die.diceLevel = IntField(json, "diceLevel"); }
-
 void to_json(Json& json, const ScoreInfo& score) { json = Json{{"score", score.score}}; }
-void from_json(const Json& json, ScoreInfo& score) { score.score = IntField(json, "score"); }
 
 template <class T>
-std::vector<T> JsonHelper::FromJsonWrapped(std::string_view jsonObject) {
+std::optional<std::vector<T>> JsonHelper::FromJsonWrapped(std::string_view jsonObject, std::string& damage) {
+    const Json parsed = Json::parse(jsonObject, nullptr, false);
+    if (parsed.is_discarded()) {
+        damage = "it is not valid JSON";
+        return std::nullopt;
+    }
+    const Json* items = parsed.is_object() ? Field(parsed, "items", damage) : nullptr;
+    if (!items || !items->is_array()) {
+        damage = "it is not an array of records";
+        return std::nullopt;
+    }
     Wrapper<T> wrapper;
-    Json::parse(jsonObject).at("items").get_to(wrapper.items);
+    for (const Json& item : *items) {
+        T record;
+        if (!item.is_object()) {
+            damage = "record " + std::to_string(wrapper.items.size()) + " is not an object";
+            return std::nullopt;
+        }
+        if (!Read(item, record, damage)) {
+            damage = "record " + std::to_string(wrapper.items.size()) + ": " + damage;
+            return std::nullopt;
+        }
+        wrapper.items.push_back(std::move(record));
+    }
     return wrapper.items;
 }
 
@@ -54,9 +100,12 @@ std::string JsonHelper::WrapArray(std::string_view jsonArray) {
     return "{ \"items\": " + std::string(jsonArray) + "}";
 }
 
-template std::vector<TileInfo> JsonHelper::FromJsonWrapped<TileInfo>(std::string_view);
-template std::vector<DiceInfo> JsonHelper::FromJsonWrapped<DiceInfo>(std::string_view);
-template std::vector<ScoreInfo> JsonHelper::FromJsonWrapped<ScoreInfo>(std::string_view);
+template std::optional<std::vector<TileInfo>> JsonHelper::FromJsonWrapped<TileInfo>(std::string_view,
+                                                                                    std::string&);
+template std::optional<std::vector<DiceInfo>> JsonHelper::FromJsonWrapped<DiceInfo>(std::string_view,
+                                                                                    std::string&);
+template std::optional<std::vector<ScoreInfo>> JsonHelper::FromJsonWrapped<ScoreInfo>(std::string_view,
+                                                                                      std::string&);
 template std::string JsonHelper::ToJson<TileInfo>(const TileInfo&);
 template std::string JsonHelper::ToJson<DiceInfo>(const DiceInfo&);
 template std::string JsonHelper::ToJson<ScoreInfo>(const ScoreInfo&);

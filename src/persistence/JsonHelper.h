@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,13 +17,14 @@ public:
         std::vector<T> items;
     };
 
-    // Parse errors and records with missing or mistyped fields throw (std::exception subclasses).
+    // Nothing on a parse error or a record with a missing or mistyped field; `damage` then says which.
+    // Never throws, so it works the same where exceptions are off.
     template <class T>
-    static std::vector<T> FromJson(std::string_view jsonArray) {
-        return FromJsonWrapped<T>(WrapArray(jsonArray));
+    static std::optional<std::vector<T>> FromJson(std::string_view jsonArray, std::string& damage) {
+        return FromJsonWrapped<T>(WrapArray(jsonArray), damage);
     }
     template <class T>
-    static std::vector<T> FromJsonWrapped(std::string_view jsonObject);
+    static std::optional<std::vector<T>> FromJsonWrapped(std::string_view jsonObject, std::string& damage);
 
     template <class T>
     static std::string ToJson(const T& record);

@@ -24,22 +24,30 @@ std::string Join(const std::vector<T>& records, std::string_view separator) {
 // An empty file is how a slot says "nothing saved"; the wrapped empty text would not parse anyway, but
 // this gives the log a plain reason.
 template <class T>
-std::vector<T> ParseRecords(std::string_view text) {
-    if (text.empty()) throw SaveFormat::Damaged("the file is empty");
-    return JsonHelper::FromJson<T>(text);
+std::optional<std::vector<T>> ParseRecords(std::string_view text, size_t fewest, size_t most,
+                                           std::string& damage) {
+    if (text.empty()) {
+        damage = "the file is empty";
+        return std::nullopt;
+    }
+    auto records = JsonHelper::FromJson<T>(text, damage);
+    if (records && (records->size() < fewest || records->size() > most)) {
+        damage = "it holds " + std::to_string(records->size()) + " records";
+        return std::nullopt;
+    }
+    return records;
 }
 
-void RequireLevel(int level, int lowest, size_t recordIndex) {
-    if (level < lowest || level > SaveFormat::kMaxLevel) {
-        throw SaveFormat::Damaged("record " + std::to_string(recordIndex) + " has level " +
-                                  std::to_string(level));
+template <class T>
+bool LevelsWithin(const std::vector<T>& records, int T::*level, int lowest, std::string& damage) {
+    for (size_t i = 0; i < records.size(); ++i) {
+        const int value = records[i].*level;
+        if (value < lowest || value > SaveFormat::kMaxLevel) {
+            damage = "record " + std::to_string(i) + " has level " + std::to_string(value);
+            return false;
+        }
     }
-}
-
-void RequireCount(size_t count, size_t lowest, size_t highest) {
-    if (count < lowest || count > highest) {
-        throw SaveFormat::Damaged("it holds " + std::to_string(count) + " records");
-    }
+    return true;
 }
 
 }  // namespace
@@ -56,24 +64,20 @@ std::string SaveFormat::FormatScore(const ScoreInfo& score) {
     return Join(std::vector<ScoreInfo>{score}, kScoreSeparator);
 }
 
-std::vector<TileInfo> SaveFormat::ParseBoard(std::string_view text) {
-    auto tiles = ParseRecords<TileInfo>(text);
-    RequireCount(tiles.size(), kBoardTiles, kBoardTiles);
-    for (size_t i = 0; i < tiles.size(); ++i) RequireLevel(tiles[i].tileLevel, 0, i);
+std::optional<std::vector<TileInfo>> SaveFormat::ParseBoard(std::string_view text, std::string& damage) {
+    auto tiles = ParseRecords<TileInfo>(text, kBoardTiles, kBoardTiles, damage);
+    if (!tiles || !LevelsWithin(*tiles, &TileInfo::tileLevel, 0, damage)) return std::nullopt;
     return tiles;
 }
 
-std::vector<DiceInfo> SaveFormat::ParsePlayDice(std::string_view text) {
-    auto dice = ParseRecords<DiceInfo>(text);
-    RequireCount(dice.size(), 0, kMaxPlayDice);
-    for (size_t i = 0; i < dice.size(); ++i) RequireLevel(dice[i].diceLevel, 1, i);
+std::optional<std::vector<DiceInfo>> SaveFormat::ParsePlayDice(std::string_view text, std::string& damage) {
+    auto dice = ParseRecords<DiceInfo>(text, 0, kMaxPlayDice, damage);
+    if (!dice || !LevelsWithin(*dice, &DiceInfo::diceLevel, 1, damage)) return std::nullopt;
     return dice;
 }
 
-std::vector<ScoreInfo> SaveFormat::ParseScore(std::string_view text) {
-    auto scores = ParseRecords<ScoreInfo>(text);
-    RequireCount(scores.size(), 1, 1);
-    return scores;
+std::optional<std::vector<ScoreInfo>> SaveFormat::ParseScore(std::string_view text, std::string& damage) {
+    return ParseRecords<ScoreInfo>(text, 1, 1, damage);
 }
 
 }  // namespace dice

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,22 +21,16 @@ public:
     static constexpr int kMaxPlayDice = 2;
     static constexpr int kMaxLevel = 6;
 
-    // Why a text is not a usable snapshot.
-    class Damaged : public std::runtime_error {
-    public:
-        using std::runtime_error::runtime_error;
-    };
-
     // "[", then each record after its separator, "," between records, "]".
     static std::string FormatBoard(const std::vector<TileInfo>& tiles);
     static std::string FormatPlayDice(const std::vector<DiceInfo>& dice);
     static std::string FormatScore(const ScoreInfo& score);
 
-    // The records of a whole snapshot; anything else throws (Damaged, or the parser's own exception).
+    // The records of a whole snapshot; for anything else nothing, with `damage` saying why.
     // Board: 25 tiles of level 0 to 6. Play piece: 0 to 2 dice of level 1 to 6. Score: one record.
-    static std::vector<TileInfo> ParseBoard(std::string_view text);
-    static std::vector<DiceInfo> ParsePlayDice(std::string_view text);
-    static std::vector<ScoreInfo> ParseScore(std::string_view text);
+    static std::optional<std::vector<TileInfo>> ParseBoard(std::string_view text, std::string& damage);
+    static std::optional<std::vector<DiceInfo>> ParsePlayDice(std::string_view text, std::string& damage);
+    static std::optional<std::vector<ScoreInfo>> ParseScore(std::string_view text, std::string& damage);
 };
 
 }  // namespace dice

@@ -1,7 +1,6 @@
 #include "persistence/SaveManager.h"
 
 #include <algorithm>
-#include <exception>
 #include <stdexcept>
 
 #include "board/BackgroundTile.h"
@@ -123,12 +122,10 @@ std::optional<std::vector<T>> SaveManager::Load(SaveType type, Parse parse) {
         engine::Log::Error(name + " holds no snapshot: the file is missing or unreadable");
         return std::nullopt;
     }
-    try {
-        return parse(*text);
-    } catch (const std::exception& damage) {
-        engine::Log::Error(name + " holds no snapshot: " + damage.what());
-        return std::nullopt;
-    }
+    std::string damage;
+    auto records = parse(*text, damage);
+    if (!records) engine::Log::Error(name + " holds no snapshot: " + damage);
+    return records;
 }
 
 std::optional<std::vector<TileInfo>> SaveManager::LoadPlayBoard(SaveType type) {

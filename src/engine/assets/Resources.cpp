@@ -11,12 +11,12 @@ std::optional<nlohmann::ordered_json> Resources::LoadJson(std::string_view name)
     const std::string relative = std::string(name) + ".json";
     std::optional<std::string> text = AssetPaths::ReadText(relative);
     if (!text) return std::nullopt;
-    try {
-        return nlohmann::ordered_json::parse(*text);
-    } catch (const nlohmann::json::parse_error& error) {
-        Log::Error("Could not parse asset " + relative + ": " + error.what());
+    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
+    if (parsed.is_discarded()) {
+        Log::Error("Could not parse asset " + relative + ": it is not valid JSON");
         return std::nullopt;
     }
+    return parsed;
 }
 
 }  // namespace engine

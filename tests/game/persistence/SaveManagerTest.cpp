@@ -190,6 +190,13 @@ std::string BoardText(int records, int level) {
 
 class DamagedSlotTest : public PersistenceTest, public ::testing::WithParamInterface<DamagedSlot> {};
 
+std::string SlotCaseName(const ::testing::TestParamInfo<DamagedSlot>& info) {
+    std::string name;
+    for (const char* c = info.param.what; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
 TEST_P(DamagedSlotTest, LoadsAsNoSnapshotWithOneError) {
     const DamagedSlot& damaged = GetParam();
     if (damaged.text) PutFile(SaveManager::FileName(damaged.slot), *damaged.text);
@@ -230,12 +237,16 @@ INSTANTIATE_TEST_SUITE_P(
                                   "[ \n{\"diceLevel\":1}, \n{\"diceLevel\":2}, \n{\"diceLevel\":3}]"},
                       DamagedSlot{"play die of level 0", SaveType::UndoPlayDice, "[ \n{\"diceLevel\":0}]"},
                       DamagedSlot{"not an array", SaveType::UndoPlayDice, "{\"diceLevel\":2}"}),
-    [](const ::testing::TestParamInfo<DamagedSlot>& info) {
-        std::string name;
-        for (const char* c = info.param.what; *c; ++c)
-            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+    SlotCaseName);
+
+// Fields of the wrong kind are refused by checking each value's type, never by a library exception.
+INSTANTIATE_TEST_SUITE_P(MistypedFields, DamagedSlotTest,
+                         ::testing::Values(DamagedSlot{"tile name as a number", SaveType::UndoBoard,
+                                                       "[{\"tileName\":7,\"tileLevel\":3}]"},
+                                           DamagedSlot{"record not an object", SaveType::ResumeScore, "[5]"},
+                                           DamagedSlot{"score as a real", SaveType::UndoScore,
+                                                       "[\n{\"score\":2.5}]"}),
+                         SlotCaseName);
 
 }  // namespace
 }  // namespace dice::testing

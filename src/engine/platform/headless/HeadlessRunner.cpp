@@ -21,7 +21,8 @@ namespace engine {
 
 namespace {
 
-using nlohmann::json;
+// The one JSON type of the game, so the library is built into the program once.
+using json = nlohmann::ordered_json;
 
 constexpr std::array<std::pair<std::string_view, TouchPhase>, 5> kPhases{{
     {"began", TouchPhase::Began},

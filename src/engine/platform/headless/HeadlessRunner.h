@@ -30,7 +30,7 @@ public:
     static constexpr int kExitFailed = 1;
     static constexpr int kExitMalformed = 2;
 
-    using StepHandler = std::function<StepResult(const nlohmann::json& step)>;
+    using StepHandler = std::function<StepResult(const nlohmann::ordered_json& step)>;
     using DumpSection = StateDump::Section;
 
     HeadlessRunner(Scene& scene, HeadlessPlatform& platform);
@@ -66,14 +66,14 @@ private:
     };
 
     StepResult RunLine(const std::string& line);
-    StepResult Dispatch(const nlohmann::json& step);
+    StepResult Dispatch(const nlohmann::ordered_json& step);
     void AddBuiltInSteps();
-    StepResult Frames(const nlohmann::json& step);
-    StepResult Seconds(const nlohmann::json& step);
-    StepResult TouchStep(const nlohmann::json& step);
-    StepResult Tap(const nlohmann::json& step);
-    StepResult DumpStep(const nlohmann::json& step) const;
-    StepResult ScreenshotStep(const nlohmann::json& step);
+    StepResult Frames(const nlohmann::ordered_json& step);
+    StepResult Seconds(const nlohmann::ordered_json& step);
+    StepResult TouchStep(const nlohmann::ordered_json& step);
+    StepResult Tap(const nlohmann::ordered_json& step);
+    StepResult DumpStep(const nlohmann::ordered_json& step) const;
+    StepResult ScreenshotStep(const nlohmann::ordered_json& step);
 
     Scene& scene_;
     HeadlessPlatform& platform_;
