@@ -10,7 +10,6 @@
 #include "engine/platform/Screen.h"
 #include "engine/random/Random.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -25,6 +24,8 @@
 #include "persistence/SaveManager.h"
 #include "presentation/GameAssets.h"
 #include "presentation/SoundManager.h"
+#include "presentation/SoundMutes.h"
+#include "presentation/ThemeChooser.h"
 
 namespace dice {
 
@@ -35,9 +36,6 @@ namespace {
 constexpr float kNarrowAspect = 0.52f;
 constexpr float kNarrowOrthographicSize = 6;
 constexpr int kFrameRate = 60;
-
-constexpr float kEffectsVolume = 0.5f;
-constexpr float kMusicVolume = 0.2f;
 
 constexpr int kHighestDrawnLevel = 5;
 constexpr float kSpawnPhaseTime = 0.15f;
@@ -130,28 +128,17 @@ void GameController::ShowChargeCounts() {
     UndoCountTxt->text = ChargeText(PlayerInfo::undoCount, PlayerInfo::GetUndoCount());
 }
 
-// Muting works by volume: the catalogue's entries are rebuilt from the stored flags at every start-up.
-void GameController::ApplySoundVolumes() {
-    PlayerInfo::SetMuteSFX(PlayerInfo::CheckMuteSFX() ? PlayerInfo::GetMuteSFX() : 0);
-    const float effects = PlayerInfo::GetMuteSFX() != 0 ? 0 : kEffectsVolume;
-    PlayerInfo::SetMuteMusic(PlayerInfo::CheckMuteMusic() ? PlayerInfo::GetMuteMusic() : 0);
-    const float music = PlayerInfo::GetMuteMusic() != 0 ? 0 : kMusicVolume;
-    for (auto& entry : GameAssets::instance()->soundAudioClips) {
-        entry.volume = entry.sound == Sound::Music ? music : effects;
-    }
-}
+void GameController::ApplySoundVolumes() { SoundMutes::RestoreVolumes(); }
 
-void GameController::UpdateBG() {
-    // A short catalogue has been reported when it was loaded; the images then show no sprite.
-    const auto& backgrounds = GameAssets::instance()->background;
-    const auto index = static_cast<size_t>(PlayerInfo::currentBG);
-    const engine::Sprite* sprite = index < backgrounds.size() ? backgrounds[index] : nullptr;
-    // Small artwork is drawn enlarged rather than left as a patch in the middle of the screen.
-    const Vector3 scale = sprite && sprite->worldSize().x > 1 ? Vector3::one() : Vector3{5, 5, 5};
-    for (engine::ui::Image* image : {background.get(), mainMenuBackground.get()}) {
-        image->sprite = sprite;
-        image->transform().setLocalScale(scale);
-    }
+void GameController::UpdateBG() { ThemeChooser::UpdateBG(*background, *mainMenuBackground); }
+
+// --- Presentation choices ---
+
+void GameController::TriggerMuteSFX() { SoundMutes::TriggerMuteSFX(); }
+void GameController::TriggerMuteMusic() { SoundMutes::TriggerMuteMusic(); }
+void GameController::SetDiceTheme(std::string theme) { ThemeChooser::SetDiceTheme(theme); }
+void GameController::SetBG(std::string theme) {
+    ThemeChooser::SetBG(theme, *background, *mainMenuBackground);
 }
 
 // --- Starting and leaving a game ---

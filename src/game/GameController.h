@@ -106,6 +106,13 @@ public:
     engine::Routine EndGame();
     void GiveUp();
 
+    // The settings panel's mute buttons.
+    void TriggerMuteSFX();
+    void TriggerMuteMusic();
+    // The theme panel's entries, by member name.
+    void SetDiceTheme(std::string theme);
+    void SetBG(std::string theme);
+
     // Read-only views of the private state, for the state dump and tests.
     int GetLerpScore() const { return lerpScore; }
     bool IsGameEnded() const { return isGameEnded; }

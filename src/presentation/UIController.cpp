@@ -51,6 +51,22 @@ void UIController::TriggerThemeUI() {
     SoundManager::PlaySound(Sound::Button);
 }
 
+void UIController::TriggerThemeUI(const std::string& origin) {
+    if (origin == "MainMenu") TriggerSettingUI();
+    TriggerThemeUI();
+}
+
+void UIController::SetChooseDiceTheme() { ShowTab(true); }
+void UIController::SetChooseBackground() { ShowTab(false); }
+
+void UIController::ShowTab(bool dice) {
+    SoundManager::PlaySound(Sound::Button);
+    const GameAssets& assets = *GameAssets::instance();
+    SelectionMode->sprite = dice ? assets.ChooseDiceThemeSprite : assets.ChooseBackgroundSprite;
+    diceSelections->SetActive(dice);
+    backgroundSelections->SetActive(!dice);
+}
+
 void UIController::TriggerHowToPLayTut() { CloseTutorial(howToPlayTut); }
 void UIController::TriggerBombTut() { CloseTutorial(bombTut); }
 void UIController::TriggerUndoTut() { CloseTutorial(undoTut); }

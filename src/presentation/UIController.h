@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -45,6 +46,11 @@ public:
     void TriggerSettingUI();
     // Opens or closes the theme panel.
     void TriggerThemeUI();
+    // The same; from the main menu (origin "MainMenu") the settings panel is toggled first.
+    void TriggerThemeUI(const std::string& origin);
+    // The theme panel's two tabs.
+    void SetChooseDiceTheme();
+    void SetChooseBackground();
 
     // Each closes its tutorial for good.
     void TriggerHowToPLayTut();
@@ -63,6 +69,8 @@ protected:
 
 private:
     void CloseTutorial(engine::Ref<engine::GameObject> tutorial);
+    // The dice-theme tab when `dice`, else the background tab, with its header image.
+    void ShowTab(bool dice);
     // The panel's state lives in its object: an active one closes, an inactive one opens.
     static void Toggle(engine::GameObject& panel);
     // Puts the normal frame on every entry and the chosen frame on entry `selected`.

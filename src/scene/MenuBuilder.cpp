@@ -53,7 +53,9 @@ void MenuBuilder::MainMenu() {
     ui_.Icon("menuLogo", root, {kCentre, {0, 700}, {380, 380}}, "previews/dice_classic");
     ui_.Ribbon("menuTitleRibbon", "menuTitle", root, {kCentre, {0, 430}, {960, 214}}, "Dice Merge", 92);
     MenuControls(root);
-    ui_.IconButton("MenuThemeBtn", root, {kTopLeft, {100, -100}, {130, 130}}, "icons/theme");
+    engine::Button* themes =
+        ui_.IconButton("MenuThemeBtn", root, {kTopLeft, {100, -100}, {130, 130}}, "icons/theme");
+    Wire(*themes, controls_, [](UIController& controls) { controls.TriggerThemeUI("MainMenu"); });
     engine::Button* settings =
         ui_.IconButton("MenuSettingBtn", root, {kTopRight, {-100, -100}, {130, 130}}, "icons/settings");
     Wire(*settings, controls_, [](UIController& controls) { controls.TriggerSettingUI(); });
@@ -100,14 +102,17 @@ void MenuBuilder::SettingsPanel() {
         const char* caption;
         float x;
         engine::Ref<engine::ui::Image>& image;
+        void (GameController::*trigger)();
     };
-    for (const auto& [name, caption, x, image] : {Toggle{"SFXBtn", "Sound", -150, controls_.SFXBtn},
-                                                  Toggle{"MusicBtn", "Music", 150, controls_.MusicBtn}}) {
+    for (const auto& [name, caption, x, image, trigger] :
+         {Toggle{"SFXBtn", "Sound", -150, controls_.SFXBtn, &GameController::TriggerMuteSFX},
+          Toggle{"MusicBtn", "Music", 150, controls_.MusicBtn, &GameController::TriggerMuteMusic}}) {
         engine::ui::Image* toggle = ui_.Image(name, box, {kCentre, {x, 270}, {150, 150}}, "");
         image = toggle;
         toggle->sprite = soundOn;
         toggle->preserveAspect = true;
-        toggle->gameObject().AddComponent<engine::Button>();
+        Wire(*toggle->gameObject().AddComponent<engine::Button>(), game_,
+             [trigger](GameController& game) { (game.*trigger)(); });
         ui_.Label(std::string(name) + "Label", box, {kCentre, {x, 160}, {260, 60}}, caption, 44,
                   ui_.Colour("textDark"));
     }
@@ -121,7 +126,9 @@ void MenuBuilder::SettingsPanel() {
     engine::Button* restart = ui_.TextButton("Restart", buttons, {kCentre, {0, 0}, {540, 150}}, "orange",
                                              "Restart", 60, "icons/restart");
     Wire(*restart, game_, [](GameController& game) { game.Restart(); });
-    ui_.TextButton("Theme", buttons, {kCentre, {0, -180}, {540, 150}}, "blue", "Themes", 60, "icons/theme");
+    engine::Button* theme = ui_.TextButton("Theme", buttons, {kCentre, {0, -180}, {540, 150}}, "blue",
+                                           "Themes", 60, "icons/theme");
+    Wire(*theme, controls_, [](UIController& controls) { controls.TriggerThemeUI(); });
     controls_.settingUI = panel;
     controls_.settingComponents = contents;
     controls_.settingBtns = buttonsNode;
@@ -136,8 +143,12 @@ void MenuBuilder::ThemePanel() {
     header->raycastTarget = false;
     controls_.SelectionMode = header;
 
-    ui_.TextButton("DiceTabBtn", card, {kCentre, {-180, 400}, {340, 106}}, "blue", "Dice", 44);
-    ui_.TextButton("BackgroundTabBtn", card, {kCentre, {180, 400}, {340, 106}}, "orange", "Background", 42);
+    engine::Button* diceTab =
+        ui_.TextButton("DiceTabBtn", card, {kCentre, {-180, 400}, {340, 106}}, "blue", "Dice", 44);
+    Wire(*diceTab, controls_, [](UIController& controls) { controls.SetChooseDiceTheme(); });
+    engine::Button* backgroundTab = ui_.TextButton(
+        "BackgroundTabBtn", card, {kCentre, {180, 400}, {340, 106}}, "orange", "Background", 42);
+    Wire(*backgroundTab, controls_, [](UIController& controls) { controls.SetChooseBackground(); });
     // The settings controller puts the chosen theme's preview in it.
     controls_.dicePreviewHolder = ui_.Node("dicePreviewHolder", card, {kCentre, {-170, 215}, {220, 220}});
     engine::ui::Image* backgroundPreview =
@@ -152,8 +163,14 @@ void MenuBuilder::ThemePanel() {
     controls_.backgroundSelections->SetActive(false);
 
     // Direct children of the panel: the settings controller finds the back control by name there.
-    ui_.IconButton("BackBtn(Theme)", root, {kCentre, {-390, 530}, {110, 110}}, "icons/undo");
-    ui_.IconButton("CloseBtn(Theme)", root, {kCentre, {390, 530}, {110, 110}}, "icons/close");
+    // Back to the settings panel; closing leaves both panels (over the main menu, where the theme panel
+    // opened the settings panel itself, that is the only way out).
+    engine::Button* back =
+        ui_.IconButton("BackBtn(Theme)", root, {kCentre, {-390, 530}, {110, 110}}, "icons/undo");
+    Wire(*back, controls_, [](UIController& controls) { controls.TriggerThemeUI(); });
+    engine::Button* close =
+        ui_.IconButton("CloseBtn(Theme)", root, {kCentre, {390, 530}, {110, 110}}, "icons/close");
+    Wire(*close, controls_, [](UIController& controls) { controls.TriggerSettingUI(); });
     panel->SetActive(false);
     controls_.themeUI = panel;
 }
@@ -170,7 +187,13 @@ engine::GameObject* MenuBuilder::Selections(engine::Transform& card, const std::
         const Vector2 at{i % 2 == 0 ? -180.0f : 180.0f, i < 2 ? 190.0f : -70.0f};
         engine::ui::Image* frame = ui_.Image(entryName, tab->transform(), {kCentre, at, {190, 190}}, "");
         frame->sprite = assets.SelectionFrame;
-        frame->gameObject().AddComponent<engine::Button>();
+        auto* choose = frame->gameObject().AddComponent<engine::Button>();
+        const std::string chosen(member);
+        if (dice) {
+            Wire(*choose, game_, [chosen](GameController& game) { game.SetDiceTheme(chosen); });
+        } else {
+            Wire(*choose, game_, [chosen](GameController& game) { game.SetBG(chosen); });
+        }
         frames.emplace_back(frame);
         engine::Transform& preview =
             ui_.Node(entryName + "Preview", frame->transform(), {kCentre, {}, {150, 150}})->transform();

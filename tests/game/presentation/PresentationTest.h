@@ -2,13 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/log/Log.h"
 #include "support/StepPlatform.h"
 
 namespace dice::testing {
+
+// The loudest sample the mixer puts out over the next tenth of a second (no device needed).
+inline float MixedPeak() {
+    auto& mixer = engine::AudioMixer::Get();
+    std::vector<float> out(static_cast<size_t>(mixer.sampleRate() / 10 * mixer.channels()));
+    mixer.Mix(out.data(), mixer.sampleRate() / 10);
+    float peak = 0;
+    for (float s : out) peak = std::max(peak, std::abs(s));
+    return peak;
+}
 
 // A running scene with the catalogue loadable from the build's assets, no voice left playing from an
 // earlier test, and a quiet log whose capture the tests read.

@@ -17,16 +17,6 @@ protected:
         return object ? object->GetComponent<engine::AudioSource>() : nullptr;
     }
 
-    // The loudest sample the mixer puts out over the next tenth of a second.
-    static float MixedPeak() {
-        auto& mixer = engine::AudioMixer::Get();
-        std::vector<float> out(static_cast<size_t>(mixer.sampleRate() / 10 * mixer.channels()));
-        mixer.Mix(out.data(), mixer.sampleRate() / 10);
-        float peak = 0;
-        for (float s : out) peak = std::max(peak, std::abs(s));
-        return peak;
-    }
-
     static void SetEffectVolumes(float volume) {
         for (auto& entry : GameAssets::instance()->soundAudioClips) {
             if (entry.sound != Sound::Music) entry.volume = volume;
