@@ -36,6 +36,24 @@ int DigitOf(const std::string& character) {
 
 engine::SpriteRenderer* BodyOf(engine::GameObject& die) { return die.GetComponent<engine::SpriteRenderer>(); }
 
+// Counts a die as settling for as long as its routine lives, however that routine ends.
+class SettlingDie {
+public:
+    explicit SettlingDie(engine::Ref<Board> board) : board_(board) {
+        if (board_) ++board_->settlingDice;
+    }
+    ~SettlingDie() { Done(); }
+    SettlingDie(const SettlingDie&) = delete;
+    SettlingDie& operator=(const SettlingDie&) = delete;
+    void Done() {
+        if (board_) --board_->settlingDice;
+        board_ = nullptr;
+    }
+
+private:
+    engine::Ref<Board> board_;
+};
+
 }  // namespace
 
 void BackgroundTile::Start() {
@@ -81,6 +99,7 @@ void BackgroundTile::setDiceToTile(engine::Ref<engine::GameObject> die) {
 }
 
 engine::Routine BackgroundTile::moveDiceToTile(engine::Ref<engine::GameObject> die) {
+    SettlingDie settling(board);
     float timer = 0;
     do {
         timer += engine::Time::deltaTime();
@@ -93,6 +112,7 @@ engine::Routine BackgroundTile::moveDiceToTile(engine::Ref<engine::GameObject> d
     // Relative to the die's parent now, which a neighbour's match check may have changed meanwhile.
     die->transform().setLocalScale(Vector3::one());
     die->transform().setLocalPosition(Vector3::zero());
+    settling.Done();
     MatchCheck();
 }
 
@@ -110,7 +130,7 @@ void BackgroundTile::MatchCheck() {
     if (!game.isGameStarting && transform().childCount() >= 3 && !isMerging) {
         Board::instance->mergeStack.push_back(Merge());
     }
-    if (board->GetTileCoveredRatio() == 1.0f && board->CheckLose()) StartRoutine(game.EndGame());
+    board->DecideEndOfGame(*this);
 }
 
 void BackgroundTile::TakeDiceOf(engine::GameObject& source) {

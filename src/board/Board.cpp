@@ -145,7 +145,11 @@ engine::Routine Board::CoroutineCoordinator() {
             if (mergeStack.empty()) break;
             engine::Routine merge = std::move(mergeStack.back());
             mergeStack.pop_back();
-            co_await StartRoutine(std::move(merge));
+            const unsigned cancelled = cancelledMerges_;
+            runningMerge_ = StartRoutine(std::move(merge));
+            co_await runningMerge_;
+            // A restore took the chain back: nothing of it is scored or followed by a piece.
+            if (cancelled != cancelledMerges_) continue;
             if (mergeStack.empty() && !gameController->isGameStarting) HandOverChain();
             // The opening rescans until no group is left, and only then counts as settled.
             if (gameController->isGameStarting && mergeStack.empty() && !PushGroupMerges()) {
@@ -158,6 +162,30 @@ engine::Routine Board::CoroutineCoordinator() {
         }
         co_await engine::NextFrame();
     }
+}
+
+void Board::DecideEndOfGame(BackgroundTile& from) {
+    if (holdEndDecision_ || settlingDice > 0 || isMerging || !mergeStack.empty()) return;
+    GameController& game = *gameController;
+    if (game.IsGameEnded()) return;
+    if (GetTileCoveredRatio() == 1.0f && CheckLose()) from.StartRoutine(game.EndGame());
+}
+
+void Board::CancelPendingMerges() {
+    mergeStack.clear();
+    if (runningMerge_.running()) {
+        ++cancelledMerges_;
+        StopRoutine(runningMerge_);
+    }
+    isMerging = false;
+    for (const auto& column : allTiles) {
+        for (const auto& tile : column) tile->isMerging = false;
+    }
+    comboScore = 0;
+    comboCount = 0;
+    comboPos = engine::Vector3::zero();
+    // The opening's board is gone; nothing is left for its rescans to settle.
+    gameController->isGameStarting = false;
 }
 
 void Board::HandOverChain() {
@@ -190,6 +218,7 @@ engine::Routine Board::RestoreBoard(SaveType slot) {
     const std::optional<std::vector<TileInfo>> records = SaveManager::LoadPlayBoard(slot);
     // An unusable slot (already reported by the save layer) leaves the board as it is.
     if (!records) co_return;
+    CancelPendingMerges();
     ClearTiles();
     co_await engine::EndOfFrame();
     for (int i = 0; i < kSavedSide; ++i) {
@@ -214,6 +243,8 @@ void Board::ClearTiles() {
 }
 
 void Board::SpawnDice(SaveType saveType) {
+    // Checks of the replaced dice may have queued merges while the restore waited.
+    CancelPendingMerges();
     for (const auto& column : allTiles) {
         for (const auto& tile : column) {
             if (tile->tileLevel <= 0) continue;
@@ -225,10 +256,14 @@ void Board::SpawnDice(SaveType saveType) {
             die->GetComponent<Dice>()->SetLevel(tile->tileLevel);
         }
     }
-    // A save keeps only levels: the checks rebuild the gathered pairs and queue any complete group.
+    // A save keeps only levels: the checks rebuild the gathered pairs and queue any complete group. An
+    // early check cannot know the groups that later ones gather, so the end is decided after the last.
+    holdEndDecision_ = true;
     for (const auto& column : allTiles) {
         for (const auto& tile : column) tile->MatchCheck();
     }
+    holdEndDecision_ = false;
+    if (!allTiles.empty() && !allTiles.back().empty()) DecideEndOfGame(*allTiles.back().back());
     if (saveType == SaveType::UndoBoard) SaveManager::ClearJson(SaveType::UndoBoard);
 }
 

@@ -32,6 +32,9 @@ public:
     std::vector<std::vector<engine::Ref<engine::GameObject>>> matchGroup;
     bool isMerging = false;
     std::vector<engine::Routine> mergeStack;
+    // Dice handed to a tile that have not yet run their match check (the two dice of a pair settle
+    // together, the first one's check running while the second still waits).
+    int settlingDice = 0;
 
     bool CheckDoubleSpot() const;
     int GetHighestTileLevel() const;
@@ -44,6 +47,10 @@ public:
     // die more often the fuller the board. The release of a piece and the merge queue share the rule.
     int NextPieceDiceCount() const;
     void AddComboScore(int score, int level, engine::Vector3 pos);
+    // The one place the end of a game is decided: the board is full and holds no group, no die is still
+    // settling and no merge is queued or running. `from` is the tile whose check asked; the end routine
+    // runs on it, and only once per game.
+    void DecideEndOfGame(BackgroundTile& from);
     engine::Routine LateStart();
     engine::Routine CoroutineCoordinator();
 
@@ -52,6 +59,9 @@ public:
     engine::Routine ResumeBoard();
     engine::Routine ContinueBoard();
     void SpawnDice(SaveType saveType);
+    // A restored board is a settled state of its own: merges queued or running for the dice it replaces,
+    // their chain's points and an unfinished opening must not act on it.
+    void CancelPendingMerges();
 
 protected:
     void Start() override;
@@ -65,6 +75,12 @@ private:
     void RequestNextPiece();
     engine::Routine RestoreBoard(SaveType slot);
     void ClearTiles();
+
+    engine::RoutineHandle runningMerge_;
+    // Counts cancellations, so the queue can tell that the merge it waited for was taken back.
+    unsigned cancelledMerges_ = 0;
+    // The restore's own pass of match checks decides the end once, after the last of them.
+    bool holdEndDecision_ = false;
 };
 
 }  // namespace dice
