@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/core/Object.h"
+#include "engine/log/Assert.h"
 
 namespace engine {
 
@@ -20,8 +21,10 @@ public:
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const { return static_cast<T*>(Object::Resolve(id_)); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Reaching through an empty handle is a fault of the caller: it stops with the type's name
+    // rather than as a bare null dereference.
+    T* operator->() const { return Live(); }
+    T& operator*() const { return *Live(); }
     explicit operator bool() const { return get() != nullptr; }
 
     // Two handles are equal when they name the same live object; all dead handles equal nullptr.
@@ -30,6 +33,13 @@ public:
     bool operator==(const T* other) const { return get() == other; }
 
 private:
+    T* Live() const {
+        T* object = get();
+        DICE_ASSERT(object,
+                    "Ref<" + TypeName<T>() + "> used while empty: its object was destroyed or never set");
+        return object;
+    }
+
     ObjectId id_;
 };
 
