@@ -1,6 +1,9 @@
 #include "engine/routine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <string>
+
+#include "engine/log/Assert.h"
 
 namespace engine {
 namespace {
@@ -102,6 +105,7 @@ void RoutineScheduler::Resume(uint64_t id) {
     --depth_;
     // The entry vector may have grown while the routine ran: look the entry up again.
     e = FindEntry(id);
+    DICE_ASSERT(e, "routine " + std::to_string(id) + " lost its entry while it ran");
     e->running = false;
     if (handle.done() || e->stopped) {
         Finish(id);
@@ -109,7 +113,7 @@ void RoutineScheduler::Resume(uint64_t id) {
     }
     const Wait& wait = handle.promise().wait;
     if (wait.kind == Wait::Kind::Routine) {
-        if (Entry* awaited = FindEntry(wait.routineId)) awaited->waiterId = id;
+        if (Entry* awaited = FindEntry(wait.routineId)) awaited->awaited = true;
     }
 }
 
@@ -123,25 +127,39 @@ void RoutineScheduler::MarkStopped(size_t index) {
 
 void RoutineScheduler::Finish(uint64_t id) {
     Entry* e = FindEntry(id);
+    DICE_ASSERT(e && e->handle, "routine " + std::to_string(id) + " finished twice or never started");
     const bool completed = e->handle.done();
-    const uint64_t waiterId = e->waiterId;
+    const bool awaited = e->awaited;
     e->handle.destroy();
     e->handle = {};
     e->stopped = true;
     needsCompaction_ = true;
-    if (waiterId == 0) return;
-    Entry* waiter = FindEntry(waiterId);
-    if (!waiter || waiter->stopped) return;
-    Wait& wait = waiter->handle.promise().wait;
-    if (wait.kind != Wait::Kind::Routine || wait.routineId != id) return;
-    if (completed) {
-        Resume(waiterId);
-    } else {
-        // A stopped routine still releases its caller, but at the next timed pass rather than from
-        // inside whatever code stopped it.
-        wait = {};
-        wait.kind = Wait::Kind::NextFrame;
-        wait.frame = 0;
+    if (awaited) ReleaseWaiters(id, completed);
+}
+
+void RoutineScheduler::ReleaseWaiters(uint64_t id, bool completed) {
+    // Entries are in start order, so the waiters resume in the order they were started. Ids, not
+    // indices: a resumed waiter may start routines and grow the vector.
+    std::vector<uint64_t> waiters;
+    for (const Entry& e : entries_) {
+        if (e.stopped || e.running || !e.handle) continue;
+        const Wait& wait = e.handle.promise().wait;
+        if (wait.kind == Wait::Kind::Routine && wait.routineId == id) waiters.push_back(e.id);
+    }
+    for (uint64_t waiterId : waiters) {
+        Entry* waiter = FindEntry(waiterId);
+        if (!waiter || waiter->stopped) continue;
+        Wait& wait = waiter->handle.promise().wait;
+        if (wait.kind != Wait::Kind::Routine || wait.routineId != id) continue;
+        if (completed) {
+            Resume(waiterId);
+        } else {
+            // A stopped routine still releases its callers, but at the next timed pass rather than
+            // from inside whatever code stopped it.
+            wait = {};
+            wait.kind = Wait::Kind::NextFrame;
+            wait.frame = 0;
+        }
     }
 }
 

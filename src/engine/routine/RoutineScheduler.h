@@ -40,7 +40,8 @@ private:
         const Component* owner = nullptr;
         std::string name;
         uint64_t id = 0;
-        uint64_t waiterId = 0;
+        // Whether some routine has suspended on this one (it may since have stopped or moved on).
+        bool awaited = false;
         bool stopped = false;
         bool running = false;
     };
@@ -51,6 +52,7 @@ private:
     void Resume(uint64_t id);
     void Finish(uint64_t id);
     void MarkStopped(size_t index);
+    void ReleaseWaiters(uint64_t id, bool completed);
     bool Due(const Wait& wait, bool endOfFramePass) const;
     void Compact();
 

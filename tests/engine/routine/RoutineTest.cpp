@@ -242,4 +242,32 @@ TEST_F(RoutineTest, StoppingAnAwaitedRoutineReleasesItsCaller) {
     EXPECT_TRUE(callerDone);
 }
 
+// Awaiting one routine is not reserved to one caller: every waiter resumes in the frame it ends, in
+// the order the waiters were started, and a stopped one releases them all.
+TEST_F(RoutineTest, EveryRoutineAwaitingOneResumesInStartOrder) {
+    for (const bool stopIt : {false, true}) {
+        SCOPED_TRACE(stopIt ? "stopped" : "ends");
+        std::vector<std::string> log;
+        RoutineHandle awaited = host->StartRoutine([](std::vector<std::string>& l) -> Routine {
+            co_await WaitForSeconds(0.05);
+            l.push_back("ends at " + std::to_string(Time::frameCount()));
+        }(log));
+        for (const char* name : {"a", "b", "c"}) {
+            host->StartRoutine(
+                [](RoutineHandle target, std::string n, std::vector<std::string>& l) -> Routine {
+                    co_await target;
+                    l.push_back(n + " at " + std::to_string(Time::frameCount()));
+                }(awaited, name, log));
+        }
+        const uint64_t start = Time::frameCount();
+        if (stopIt) host->StopRoutine(awaited);
+        f.Frames(6);
+        const std::string at = std::to_string(stopIt ? start + 1 : std::stoull(log.front().substr(8)));
+        std::vector<std::string> expected{"a at " + at, "b at " + at, "c at " + at};
+        if (!stopIt) expected.insert(expected.begin(), "ends at " + at);
+        EXPECT_EQ(log, expected);
+        EXPECT_EQ(f.scene.routines().count(), 0u);
+    }
+}
+
 }  // namespace
