@@ -1,6 +1,7 @@
 #include "input/TouchManager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -8,10 +9,27 @@
 namespace dice {
 
 void TouchManager::TouchEvent::Subscribe(const void* target, std::string_view method, TouchDelegate handler) {
-    auto next = handlers_ ? std::make_shared<std::vector<Handler>>(*handlers_)
-                          : std::make_shared<std::vector<Handler>>();
-    next->push_back({target, method, std::move(handler)});
+    Add({target, method, std::move(handler), std::nullopt});
+}
+
+void TouchManager::TouchEvent::Subscribe(const engine::Object* target, std::string_view method,
+                                         TouchDelegate handler) {
+    Add({target, method, std::move(handler), engine::Ref<const engine::Object>(target)});
+}
+
+void TouchManager::TouchEvent::Add(Handler handler) {
+    auto next = std::make_shared<std::vector<Handler>>();
+    if (handlers_)
+        std::copy_if(handlers_->begin(), handlers_->end(), std::back_inserter(*next),
+                     [](const Handler& h) { return h.alive(); });
+    next->push_back(std::move(handler));
     handlers_ = std::move(next);
+}
+
+size_t TouchManager::TouchEvent::count() const {
+    if (!handlers_) return 0;
+    return static_cast<size_t>(
+        std::count_if(handlers_->begin(), handlers_->end(), [](const Handler& h) { return h.alive(); }));
 }
 
 void TouchManager::TouchEvent::Unsubscribe(const void* target, std::string_view method) {
@@ -28,7 +46,10 @@ void TouchManager::TouchEvent::Raise(const engine::Touch& eventData) const {
     // Holding our own reference keeps this list alive even if a handler replaces it.
     const auto handlers = handlers_;
     if (!handlers) return;
-    for (const Handler& h : *handlers) h.call(eventData);
+    for (const Handler& h : *handlers) {
+        // The list may hold handlers of objects destroyed without unsubscribing; they are skipped.
+        if (h.alive()) h.call(eventData);
+    }
 }
 
 TouchManager* TouchManager::Instance() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,10 +24,17 @@ public:
     public:
         // A handler is known by its target object and method name, as the unsubscribe call names it.
         void Subscribe(const void* target, std::string_view method, TouchDelegate handler);
+        // A scene object's handler lives no longer than the object: once it is destroyed the handler
+        // is never called again and is dropped, even if the object never unsubscribed.
+        void Subscribe(const engine::Object* target, std::string_view method, TouchDelegate handler);
         // Removes the most recently added entry with that target and method, if any.
         void Unsubscribe(const void* target, std::string_view method);
+        void Unsubscribe(const engine::Object* target, std::string_view method) {
+            Unsubscribe(static_cast<const void*>(target), method);
+        }
         void Raise(const engine::Touch& eventData) const;
-        size_t count() const { return handlers_ ? handlers_->size() : 0; }
+        // Handlers that can still be called.
+        size_t count() const;
         void Clear() { handlers_.reset(); }
 
     private:
@@ -34,7 +42,13 @@ public:
             const void* target;
             std::string_view method;
             TouchDelegate call;
+            // Set for a scene object's handler: the handle that tells whether the object still lives.
+            std::optional<engine::Ref<const engine::Object>> owner;
+
+            bool alive() const { return !owner || *owner; }
         };
+        void Add(Handler handler);
+
         std::shared_ptr<const std::vector<Handler>> handlers_;
     };
 

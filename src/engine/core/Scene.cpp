@@ -11,6 +11,14 @@ Scene* Scene::current_ = nullptr;
 Scene::Scene() { current_ = this; }
 
 Scene::~Scene() {
+    // The same teardown as a reload, survivors included: every component is disabled and destroyed,
+    // so handlers it subscribed elsewhere (static events) go with it. A teardown moment may create
+    // objects; they are torn down in the next round, and a scene that keeps doing so stops after a few.
+    constexpr int kTeardownRounds = 8;
+    for (int round = 0; round < kTeardownRounds && !objects_.empty(); ++round) {
+        DestroyRoots([](const GameObject&) { return true; });
+        FlushDestroyed();
+    }
     // Routine frames may hold handles into the scene: end them before the objects go.
     routines_.Clear();
     components_.clear();
@@ -27,11 +35,15 @@ void Scene::Load() {
 void Scene::ApplyPendingReload() {
     if (!reloadRequested_) return;
     reloadRequested_ = false;
-    for (const auto& object : objects_) {
-        if (!object->transform().parent() && !object->survivesReload_) Destroy(object.get());
-    }
+    DestroyRoots([](const GameObject& object) { return !object.survivesReload_; });
     FlushDestroyed();
     Load();
+}
+
+void Scene::DestroyRoots(const std::function<bool(const GameObject&)>& which) {
+    for (const auto& object : objects_) {
+        if (!object->transform().parent() && which(*object)) Destroy(object.get());
+    }
 }
 
 void Scene::DontDestroyOnLoad(GameObject* object) {

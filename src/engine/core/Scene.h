@@ -99,6 +99,7 @@ private:
     void Disable(Component* component);
     void OnActiveChanged(GameObject& object, bool nowActive);
     void Rename(GameObject& object, const std::string& oldName);
+    void DestroyRoots(const std::function<bool(const GameObject&)>& which);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void IndexName(GameObject& object);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ class Probe : public Component {
 public:
     std::function<void(Probe&)> onStart;
     std::function<void(Probe&)> onUpdate;
+    std::function<void(Probe&)> onDestroy;
 
 protected:
     void Awake() override { Record("awake"); }
@@ -31,7 +33,10 @@ protected:
         if (onUpdate) onUpdate(*this);
     }
     void OnDisable() override { Record("disable"); }
-    void OnDestroy() override { Record("destroy"); }
+    void OnDestroy() override {
+        Record("destroy");
+        if (onDestroy) onDestroy(*this);
+    }
 
 private:
     void Record(const char* what) { events.push_back(gameObject().name() + ":" + what); }
@@ -208,6 +213,57 @@ TEST_F(SceneTest, InstantiateWakesTheWholeTreeAfterItIsBuilt) {
     EXPECT_EQ(childCountSeenAtWake, 1);
     EXPECT_FLOAT_EQ(die->transform().position().x, 2);
     EXPECT_NE(scene.Instantiate(tmpl), die);
+}
+
+// Destroying a scene is a reload that spares nothing: survivors, children and objects created by a
+// teardown moment are disabled and destroyed, routines end with their locals, and a never-woken
+// component gets no moments, as in a reload.
+TEST_F(SceneTest, DestroyingTheSceneTearsDownEveryComponentAsAReloadDoes) {
+    struct Sentinel {
+        bool* destroyed;
+        ~Sentinel() { *destroyed = true; }
+    };
+    auto doomed = std::make_unique<Scene>();
+    GameObject* keeper = doomed->CreateObject("keeper");
+    keeper->AddComponent<Probe>();
+    doomed->DontDestroyOnLoad(keeper);
+    GameObject* parent = doomed->CreateObject("parent");
+    auto* child = doomed->CreateObject("child", &parent->transform())->AddComponent<Probe>();
+    GameObject* asleep = doomed->CreateObject("asleep");
+    asleep->SetActive(false);
+    asleep->AddComponent<Probe>();
+    child->onDestroy = [](Probe& p) { p.scene().CreateObject("late")->AddComponent<Probe>(); };
+    bool localsGone = false;
+    child->StartRoutine([](bool& gone) -> Routine {
+        Sentinel s{&gone};
+        for (;;) co_await NextFrame();
+    }(localsGone));
+    events.clear();
+
+    doomed.reset();
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"keeper:disable", "keeper:destroy", "child:disable", "child:destroy",
+                                        "late:awake", "late:enable", "late:disable", "late:destroy"}));
+    EXPECT_TRUE(localsGone);
+    EXPECT_EQ(Scene::Current(), nullptr);
+}
+
+// Reaching through a handle whose object is gone stops with one line naming the handle's type, where
+// it would otherwise be a bare null dereference somewhere in the caller.
+TEST(RefDeathTest, ReachingThroughADeadHandleStopsWithALineNamingTheType) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is compiled out of release builds";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    testsupport::SceneFixture f;
+    Ref<GameObject> stale(f.scene.CreateObject("gone"));
+    f.scene.Destroy(stale.get());
+    f.scene.FlushDestroyed();
+    EXPECT_DEATH(stale->name(),
+                 "\\[assert\\] Ref<engine::GameObject> used while empty: its object was "
+                 "destroyed or never set \\(.*Ref\\.h:[0-9]+\\)");
+    EXPECT_DEATH(*Ref<Component>(), "Ref<engine::Component> used while empty");
+#endif
 }
 
 }  // namespace

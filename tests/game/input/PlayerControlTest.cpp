@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "game/input/PlayerControlFixture.h"
+#include "input/TouchManager.h"
 
 namespace dice::testing {
 namespace {
@@ -339,6 +340,24 @@ TEST_F(PlayerControlTest, AResumedBoardRegathersEqualNeighboursNextToTheRestored
     EXPECT_EQ(PieceLevels(), (std::vector<int>{2, 5}));
     EXPECT_EQ(DiceLocal(), (std::vector<Vector2>{{-0.5f, 0}, {0.5f, 0}}));
     EXPECT_EQ(game().GetScore(), 40);
+}
+
+// The piece control's touch handlers live in static lists; they must not outlive the scene that
+// holds the control, or the next touch would call into a freed object.
+TEST(PlayerControlTeardownTest, ThePieceControlsTouchHandlersGoWithItsScene) {
+    const auto counts = [] {
+        return std::vector<size_t>{TouchManager::OnTouchDown.count(), TouchManager::OnTouchDrag.count(),
+                                   TouchManager::OnTouchUp.count()};
+    };
+    {
+        GameFixture fixture;
+        fixture.Frames(1);
+        EXPECT_EQ(counts(), (std::vector<size_t>{1, 1, 1}));
+        fixture.Relaunch();
+        fixture.Frames(1);
+        EXPECT_EQ(counts(), (std::vector<size_t>{1, 1, 1}));
+    }
+    EXPECT_EQ(counts(), (std::vector<size_t>{0, 0, 0}));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Scene.h"
 #include "input/TouchManager.h"
 #include "support/StepPlatform.h"
 
@@ -92,6 +94,37 @@ TEST_F(TouchManagerTest, UnsubscribeRemovesTheLatestMatchingEntryOnly) {
     up.Unsubscribe(&log, "missing");
     Frame({Touch{0, {3, 0}, {}, TouchPhase::Ended}});
     EXPECT_EQ(log, (std::vector<std::string>{"up@3", "a1"}));
+}
+
+// Handlers that a scene's components subscribed go with the scene, whether the component unsubscribes
+// when disabled, as the piece control does, or never does; a later touch calls neither.
+TEST_F(TouchManagerTest, ASceneDestroyedWithSubscribedHandlersLeavesNoneBehind) {
+    struct Listener : engine::Component {
+        bool unsubscribes = false;
+        int* calls = nullptr;
+        void OnEnable() override {
+            dice::TouchManager::OnTouchDown.Subscribe(this, "OnTouchDown", [this](Touch) { ++*calls; });
+        }
+        void OnDisable() override {
+            if (unsubscribes) dice::TouchManager::OnTouchDown.Unsubscribe(this, "OnTouchDown");
+        }
+    };
+    for (const bool unsubscribes : {true, false}) {
+        SCOPED_TRACE(unsubscribes ? "unsubscribes when disabled" : "never unsubscribes");
+        int calls = 0;
+        auto scene = std::make_unique<engine::Scene>();
+        auto* listener = scene->CreateObject("listener")->AddComponent<Listener>();
+        listener->unsubscribes = unsubscribes;
+        listener->calls = &calls;
+        ASSERT_EQ(dice::TouchManager::OnTouchDown.count(), 2u);
+
+        scene.reset();
+        EXPECT_EQ(dice::TouchManager::OnTouchDown.count(), 1u);
+        Frame({Touch{0, {7, 0}, {}, TouchPhase::Began}});
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(log, (std::vector<std::string>{"down@7"}));
+        log.clear();
+    }
 }
 
 }  // namespace

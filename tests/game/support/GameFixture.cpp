@@ -84,12 +84,8 @@ void GameFixture::Shutdown() {
     ResetProcessState();
 }
 
-// What a new process would start with. A scene torn down as a whole disables nothing, so the touch
-// handlers of its components are still subscribed and must go with it.
+// What a new process would start with. The touch handlers went with the scene's teardown.
 void GameFixture::ResetProcessState() {
-    TouchManager::OnTouchDown.Clear();
-    TouchManager::OnTouchDrag.Clear();
-    TouchManager::OnTouchUp.Clear();
     ResetProcessStatics();
     engine::AudioMixer::Get().StopAll();
     engine::Input::Clear();
