@@ -5,6 +5,7 @@
 set(DICE_WEB_SDL2_PREFIX "${CMAKE_BINARY_DIR}/sdl2/install" CACHE PATH "SDL2 built with Emscripten (by scripts/web)")
 set(DICE_NLOHMANN_INCLUDE_DIR "/usr/include/nlohmann" CACHE PATH "Folder of nlohmann/json.hpp (nlohmann-json3-dev)")
 set(DICE_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
+set(DICE_WEB_INITIAL_MEMORY "96MB" CACHE STRING "The wasm heap at the start; it grows when the game needs more")
 # pngquant's quality range: art that cannot keep it stays as rasterised.
 set(DICE_WEB_ART_QUALITY "75-95" CACHE STRING "pngquant quality range for the web's art")
 # The backgrounds are most of the download, and the backdrop stretches them over the view whatever their
@@ -39,10 +40,15 @@ file(CREATE_LINK "${DICE_NLOHMANN_INCLUDE_DIR}" "${dice_web_include}/nlohmann" S
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${dice_web_include}")
 
-# Damaged saves are caught as JSON exceptions, so catching stays on everywhere. Emscripten's own SDL 1
-# headers would come before ours unless told there is no SDL of its own.
-add_compile_options(-fexceptions -sUSE_SDL=0)
-add_link_options(-fexceptions -sUSE_SDL=0)
+# Emscripten's own SDL 1 headers would come before ours unless told there is no SDL of its own.
+add_compile_options(-sUSE_SDL=0)
+add_link_options(-sUSE_SDL=0)
+# Smallest code: the game's frames are light, and a phone pays for every byte before the first frame.
+# Nothing catches exceptions (damaged files are error returns), so the unwinding tables stay out too;
+# a throw left for a programming error stops the page as an uncaught one would.
+set(DICE_WEB_OPTIMIZE -Oz -flto)
+add_compile_options(${DICE_WEB_OPTIMIZE})
+add_link_options(${DICE_WEB_OPTIMIZE})
 # Emscripten's libc++ has only <experimental/coroutine>, which clang 14 marks as deprecated.
 list(APPEND DICE_WARNING_FLAGS -Wno-deprecated-experimental-coroutine)
 
@@ -128,10 +134,9 @@ function(dice_add_web_page target)
     target_link_options(${target} PRIVATE
         "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
         -sENVIRONMENT=web
-        # The game settles near 80 MB (decoded art, glyph atlases, synthesised sounds): starting there
-        # spares growing the heap again and again while it loads.
+        # Starting near what the game settles at spares growing the heap again and again while it loads.
         -sALLOW_MEMORY_GROWTH=1
-        -sINITIAL_MEMORY=96MB
+        -sINITIAL_MEMORY=${DICE_WEB_INITIAL_MEMORY}
         -lidbfs.js
         "--pre-js=${pre_js}"
         "--preload-file=${arg_ASSETS_DIR}@/assets")
@@ -147,3 +152,23 @@ function(dice_add_web_page target)
     endforeach()
     add_custom_target(${target}_page ALL DEPENDS ${page_outputs})
 endfunction()
+
+# --- The bare page --------------------------------------------------------------------------------------------
+
+# The yardstick the browser test sets the game's page beside: an SDL2 page of the same Emscripten, SDL2 and
+# flags with nothing of the game, in <build>/bare-site.
+set(DICE_WEB_BARE_SITE_DIR "${CMAKE_BINARY_DIR}/bare-site")
+set(bare_dir "${CMAKE_SOURCE_DIR}/web/bare")
+add_executable(bare-sdl2 "${bare_dir}/bare-sdl2.cpp")
+target_compile_options(bare-sdl2 PRIVATE ${DICE_WARNING_FLAGS})
+target_link_libraries(bare-sdl2 PRIVATE SDL2::SDL2)
+target_link_options(bare-sdl2 PRIVATE -sENVIRONMENT=web "--pre-js=${bare_dir}/bare-pre.js")
+set_target_properties(bare-sdl2 PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY "${DICE_WEB_BARE_SITE_DIR}"
+    LINK_DEPENDS "${bare_dir}/bare-pre.js")
+add_custom_command(OUTPUT "${DICE_WEB_BARE_SITE_DIR}/index.html"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${bare_dir}/index.html" "${DICE_WEB_BARE_SITE_DIR}/index.html"
+    DEPENDS "${bare_dir}/index.html"
+    COMMENT "Copying the bare page"
+    VERBATIM)
+add_custom_target(bare-sdl2_page ALL DEPENDS "${DICE_WEB_BARE_SITE_DIR}/index.html")

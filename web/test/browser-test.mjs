@@ -2,10 +2,11 @@
 // with a touch screen of 390 x 844 CSS pixels at 3 device pixels each. Serves the built site from
 // 127.0.0.1, starts a game, drags pieces onto free tiles with real touch events (one lift canceled),
 // follows a resize, reloads and resumes, reloads in the middle of a save, runs without browser storage,
-// and plays by mouse in a desktop window. Prints the download size, the time to the first frame and the
-// frame times, and writes screenshots beside the site.
+// and plays by mouse in a desktop window. Prints the download size, the time to the first frame (on
+// localhost and on a slow 4G link), the wasm heap and the frame times, each beside the bare SDL2 page's
+// and against its target, and writes screenshots beside the site.
 //
-//   node test/browser-test.mjs [SITE_DIR]     (default: ../build/web/site)
+//   node test/browser-test.mjs [SITE_DIR [BARE_SITE_DIR]]  (default: ../build/web/site, its bare-site sibling)
 // Settings: CHROMIUM_PATH (default: chromium on PATH).
 
 import { execFileSync } from 'node:child_process';
@@ -15,10 +16,12 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
+import { measurePages } from './page-figures.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.argv[2] ?? path.join(here, '..', '..', 'build', 'web', 'site'));
 const outputDir = path.dirname(site);
+const bareSite = path.resolve(process.argv[3] ?? path.join(outputDir, 'bare-site'));
 
 const kDownloadBudget = 1.5e6;
 const kFirstFrameTarget = 1000;
@@ -26,6 +29,8 @@ const kPlaySeconds = 5;
 const kViewport = { width: 390, height: 844 };
 const kDesktopViewport = { width: 500, height: 800 };
 const kTimeout = 20000;
+// What a phone's first visit may cost, and how far beyond the bare SDL2 page that may go.
+const kTargets = { download: 400000, localFrame: 200, slowFrame: 2500, heap: 32 * 2 ** 20, frameWork: 4, barePage: 2 };
 
 // --- Checks and figures ---------------------------------------------------------------------------------
 
@@ -50,15 +55,11 @@ function percentile(values, share) {
 
 const ms = (value) => `${value.toFixed(1)} ms`;
 
-function downloadSize() {
-  const files = readdirSync(site).filter((name) => statSync(path.join(site, name)).isFile());
-  let total = 0;
-  for (const name of files) {
-    const compressed = gzipSync(readFileSync(path.join(site, name)), { level: 9 }).length;
-    console.log(`      ${name}: ${compressed} bytes gzip`);
-    total += compressed;
-  }
-  return total;
+// A target of the page: printed as met or missed beside the figure, not counted as a check.
+const missedTargets = [];
+function target(met, what, figure) {
+  if (!met) missedTargets.push(what);
+  console.log(`${met ? 'met   ' : 'MISSED'} target: ${what} (${figure})`);
 }
 
 // --- Server and browser ---------------------------------------------------------------------------------
@@ -72,6 +73,11 @@ const kTypes = {
 };
 
 function serve(folder) {
+  const compressed = new Map();
+  const gzipped = (file, body) => {
+    if (!compressed.has(file)) compressed.set(file, gzipSync(body, { level: 9 }));
+    return compressed.get(file);
+  };
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname).replace(/^\/+/, '');
     const file = path.join(folder, name || 'index.html');
@@ -86,11 +92,14 @@ function serve(folder) {
       response.writeHead(404).end();
       return;
     }
+    // Compressed as any web server would send it, so a throttled link carries the real bytes.
+    const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] ?? '');
     response.writeHead(200, {
       'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream',
       'Cache-Control': 'no-store',
+      ...(gzip ? { 'Content-Encoding': 'gzip' } : {}),
     });
-    response.end(body);
+    response.end(gzip ? gzipped(file, body) : body);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
@@ -378,6 +387,9 @@ async function firstGame(browser, url) {
     ` interval median ${ms(percentile(times.intervals, 0.5))}, 99th percentile ${ms(percentile(times.intervals, 0.99))};` +
     ` work median ${ms(percentile(times.work, 0.5))}, 99th percentile ${ms(percentile(times.work, 0.99))}`);
   check(moves > 0, 'more moves played by touch');
+  const longest = Math.max(...times.work);
+  target(longest <= kTargets.frameWork, `no frame of play over ${kTargets.frameWork} ms of game work`,
+    `longest ${ms(longest)}`);
 
   await readyForMove(page);
   await page.screenshot({ path: path.join(outputDir, 'browser-test-game.png') });
@@ -463,14 +475,44 @@ async function desktopMouse(browser, url) {
 
 // --- Run --------------------------------------------------------------------------------------------------
 
-const total = downloadSize();
-console.log(`      download: ${total} bytes gzip in all (budget ${kDownloadBudget})`);
-check(total <= kDownloadBudget, 'download within 1.5 MB gzip', `${total} bytes`);
+// The figures of a first visit, the game's beside the bare page's, all from this one run.
+function printFigures({ game, bare }) {
+  for (const [name, bytes] of Object.entries(game.download.files)) console.log(`      ${name}: ${bytes} bytes gzip`);
+  const rows = [
+    ['download, gzip', game.download.total, bare.download.total, (v) => `${v} B`],
+    ['first frame, localhost (median)', game.localFrame, bare.localFrame, ms],
+    ['first frame, slow 4G', game.slowFrame, bare.slowFrame, ms],
+    ['wasm heap', game.heap, bare.heap, (v) => `${(v / 2 ** 20).toFixed(1)} MiB`],
+  ];
+  console.log('      figure                           | this game    | bare SDL2 page | ratio');
+  for (const [what, mine, theirs, format] of rows) {
+    console.log(`      ${what.padEnd(32)} | ${format(mine).padEnd(12)} | ${format(theirs).padEnd(14)} | ` +
+      `${(mine / theirs).toFixed(2)}x`);
+  }
+  const besideBare = (figure) => game[figure] <= kTargets.barePage * bare[figure];
+  target(game.download.total <= kTargets.download && game.download.total <= kTargets.barePage * bare.download.total,
+    `download at most ${kTargets.download} B gzip and ${kTargets.barePage}x the bare page`, `${game.download.total} B`);
+  target(game.localFrame <= kTargets.localFrame && besideBare('localFrame'),
+    `first frame on localhost within ${kTargets.localFrame} ms and ${kTargets.barePage}x the bare page`,
+    ms(game.localFrame));
+  target(game.slowFrame <= kTargets.slowFrame, `first frame on slow 4G within ${kTargets.slowFrame} ms`,
+    ms(game.slowFrame));
+  target(game.heap <= kTargets.heap, `wasm heap at most ${kTargets.heap / 2 ** 20} MiB`,
+    `${(game.heap / 2 ** 20).toFixed(1)} MiB`);
+}
 
 const server = await serve(site);
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
+const bareServer = await serve(bareSite);
+const bareUrl = `http://127.0.0.1:${bareServer.address().port}/index.html`;
 const browser = await launch();
 try {
+  const figures = await measurePages(browser, { game: { site, url }, bare: { site: bareSite, url: bareUrl } },
+    { viewport: kViewport });
+  printFigures(figures);
+  console.log(`      download: ${figures.game.download.total} bytes gzip in all (budget ${kDownloadBudget})`);
+  check(figures.game.download.total <= kDownloadBudget, 'download within 1.5 MB gzip',
+    `${figures.game.download.total} bytes`);
   const phone = await firstGame(browser, url);
   const firstRunLog = [...phone.logErrors];
   await resumeAfterReload(phone, url);
@@ -484,7 +526,10 @@ try {
 } finally {
   await browser.close();
   server.close();
+  bareServer.close();
 }
+
+if (missedTargets.length > 0) console.log(`targets missed: ${missedTargets.join('; ')}`);
 
 console.log(`browser: ${results.passed} passed, ${results.failed} failed`);
 process.exit(results.failed === 0 ? 0 : 1);
