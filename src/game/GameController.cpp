@@ -19,7 +19,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/AnimationTick.h"
+#include "game/ChargeText.h"
+#include "game/PowerUpPanels.h"
+#include "input/BombAbility.h"
 #include "input/PlayerControl.h"
+#include "input/UndoAbility.h"
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
 #include "presentation/GameAssets.h"
@@ -53,11 +57,6 @@ constexpr float kCountUpTime = 0.2f;
 
 constexpr float kEndGameOpenTime = 1.0f;
 
-// The charge labels invite the player to get more with "+" when none is left.
-std::string ChargeText(int cachedCount, int storedCount) {
-    return storedCount == 0 ? "+" : std::to_string(cachedCount);
-}
-
 std::string PraiseFor(int comboCount) {
     if (comboCount == 2) return "Great!";
     if (comboCount == 3) return "Amazing!";
@@ -65,6 +64,12 @@ std::string PraiseFor(int comboCount) {
 }
 
 }  // namespace
+
+GameController::GameController()
+    : undoAbility_(std::make_unique<UndoAbility>(*this)),
+      bombAbility_(std::make_unique<BombAbility>(*this)) {}
+
+GameController::~GameController() = default;
 
 // --- Start-up ---
 
@@ -149,7 +154,8 @@ void GameController::StartGame(std::string type) {
     SoundManager::PlaySound(Sound::Button);
     mainMenu->SetActive(false);
     // Without a game to resume, an old undo snapshot belongs to no game at all.
-    if (!SaveManager::CheckJson(SaveType::ResumeBoard)) {
+    // The same validated check as the menu's: a damaged snapshot is no resumable game either.
+    if (!UsableResumeScore()) {
         ClearSlots({SaveType::UndoScore, SaveType::UndoBoard, SaveType::UndoPlayDice});
     }
     isGameStarted = true;
@@ -172,8 +178,7 @@ void GameController::Resume() {
     SetHolderColliderEnabled(true);
     StartRoutine(Board::instance->ResumeBoard());
     StartRoutine(PlayerControl::instance->ResumePlayDice());
-    score = *savedScore;
-    lerpScore = *savedScore;
+    RestoreScore(*savedScore);
     scoreMark = PlayerInfo::GetScoreMark();
     scoreMarkCount = PlayerInfo::GetScoreMarkCount();
     for (const auto& column : Board::instance->allTiles) {
@@ -225,7 +230,8 @@ void GameController::Update() {
                       PlayerControl::instance->isDiceMoving;
     UndoBtn->setInteractable(!busy && IsInputEnabled && SaveManager::CheckJson());
     // The bomb phase switches input off and is left through this very button, so input is no part of it.
-    BombBtn->setInteractable(!busy);
+    // A destruction under way would leave its bomb behind if the phase were left before the explosion.
+    BombBtn->setInteractable(!busy && !IsDestroyingDie());
 }
 
 // --- Play dice ---
@@ -364,6 +370,57 @@ void GameController::SaveJsonResume() {
     SaveManager::SavePlayDice(SaveType::ResumeDice);
     SaveManager::SaveScore(SaveType::ResumeScore);
 }
+
+void GameController::RestoreScore(int savedScore) {
+    score = savedScore;
+    lerpScore = savedScore;
+}
+
+// --- Power-ups ---
+
+void GameController::Undo() { undoAbility_->Undo(); }
+
+void GameController::BombPhase() { bombAbility_->BombPhase(); }
+
+engine::Routine GameController::EnterBombPhase() {
+    return PowerUpPanels::ScaleBombPanel(bombPhaseUI, PowerUpPanels::kBombPanelOpen);
+}
+
+engine::Routine GameController::ExitBombPhase() {
+    return PowerUpPanels::ScaleBombPanel(bombPhaseUI, PowerUpPanels::kBombPanelClosed);
+}
+
+engine::Routine GameController::DestroyDie(engine::Ref<engine::GameObject> die, DestroyableDice& picker) {
+    return bombAbility_->DestroyDie(die, picker);
+}
+
+void GameController::PlayDiceBreakParticle(Vector3 position) {
+    bombAbility_->PlayDiceBreakParticle(position);
+}
+
+bool GameController::InBombPhase() const { return bombAbility_->InBombPhase(); }
+
+bool GameController::IsDestroyingDie() const { return bombAbility_->IsDestroying(); }
+
+void GameController::TriggerBombNotice() { StartRoutine(TriggerBombNoticeAnim()); }
+
+void GameController::TriggerUndoNotice() { StartRoutine(TriggerUndoNoticeAnim()); }
+
+engine::Routine GameController::TriggerBombNoticeAnim() {
+    return PowerUpPanels::Notice(bombNotice, BombCountTxt, PlayerInfo::bombCount);
+}
+
+engine::Routine GameController::TriggerUndoNoticeAnim() {
+    return PowerUpPanels::Notice(undoNotice, UndoCountTxt, PlayerInfo::undoCount);
+}
+
+engine::Routine GameController::AbilityLocked() { return PowerUpPanels::AbilityLocked(abilityLockedUI); }
+
+void GameController::RestartAbilityLocked() {
+    PowerUpPanels::Restart(*this, "AbilityLocked", AbilityLocked());
+}
+
+void GameController::ShowRewardedAd(std::string /*type*/) {}
 
 // --- Score ---
 

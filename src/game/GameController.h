@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,10 +26,17 @@ class Image;
 
 namespace dice {
 
+class BombAbility;
+class DestroyableDice;
+class UndoAbility;
+
 // The hub of one game: the game flags, the score and its goal, and the scene's user-interface
 // references. It starts, resumes, restarts and ends games and hands out the play dice.
 class GameController : public engine::Component {
 public:
+    GameController();
+    ~GameController() override;
+
     static inline engine::Ref<GameController> instance;
     // Gates the play dice and the Undo button. Survives scene reloads.
     static inline bool IsInputEnabled = false;
@@ -113,11 +121,37 @@ public:
     void SetDiceTheme(std::string theme);
     void SetBG(std::string theme);
 
+    // The power-ups: Undo, the Bomb button's phase and its destruction, and the panels around them.
+    void Undo();
+    void BombPhase();
+    engine::Routine EnterBombPhase();
+    engine::Routine ExitBombPhase();
+    engine::Routine DestroyDie(engine::Ref<engine::GameObject> die, DestroyableDice& picker);
+    void PlayDiceBreakParticle(engine::Vector3 position);
+    bool InBombPhase() const;
+    bool IsDestroyingDie() const;
+    void TriggerBombNotice();
+    void TriggerUndoNotice();
+    engine::Routine TriggerBombNoticeAnim();
+    engine::Routine TriggerUndoNoticeAnim();
+    engine::Routine AbilityLocked();
+    // Stops the ability-locked panel's routine, if one runs, and starts it anew under its name.
+    void RestartAbilityLocked();
+    // `type` names a RewardType member. No advertisement is loaded yet, so nothing happens.
+    void ShowRewardedAd(std::string type);
+    // The score of a restored snapshot, shown at once without counting up.
+    void RestoreScore(int savedScore);
+
     // Read-only views of the private state, for the state dump and tests.
     int GetLerpScore() const { return lerpScore; }
     bool IsGameEnded() const { return isGameEnded; }
     int GetLastMarkGoal() const { return lastMarkGoal; }
 
+private:
+    std::unique_ptr<UndoAbility> undoAbility_;
+    std::unique_ptr<BombAbility> bombAbility_;
+
+public:
 protected:
     void Awake() override;
     void Start() override;

@@ -35,9 +35,11 @@ engine::CanvasGroup* AddGroup(engine::GameObject& object, float alpha) {
 void DialogBuilder::Build() {
     ScoreMarkPanel();
     game_.undoNotice =
-        Notice("undoNotice", "Out of Undos", "icons/undo", "Watch a short video\nto get one more undo.");
+        Notice("undoNotice", "Out of Undos", "icons/undo", "Watch a short video\nto get one more undo.",
+               "Undo", &GameController::TriggerUndoNotice);
     game_.bombNotice =
-        Notice("bombNotice", "Out of Bombs", "icons/bomb", "Watch a short video\nto get one more bomb.");
+        Notice("bombNotice", "Out of Bombs", "icons/bomb", "Watch a short video\nto get one more bomb.",
+               "Bomb", &GameController::TriggerBombNotice);
     EndGamePanel();
     game_.howToPlayTut = controls_.howToPlayTut =
         Tutorial("howToPlayTut", "How to Play",
@@ -92,7 +94,8 @@ void DialogBuilder::RewardGroup(engine::Transform& panel) {
 
 // The content (child 0) fades and slides in from below; the panel itself only dims the game.
 engine::GameObject* DialogBuilder::Notice(const std::string& name, const std::string& title,
-                                          const char* iconId, const std::string& message) {
+                                          const char* iconId, const std::string& message,
+                                          const std::string& reward, void (GameController::*close)()) {
     engine::GameObject* panel = ui_.Overlay(name, canvas_);
     engine::GameObject* content = ui_.Node(name + "Content", panel->transform(), {kCentre, {}, {760, 900}});
     AddGroup(*content, 0);
@@ -103,9 +106,12 @@ engine::GameObject* DialogBuilder::Notice(const std::string& name, const std::st
     ui_.Icon(name + "Icon", box, {kCentre, {0, 170}, {220, 220}}, iconId);
     ui_.Label(name + "Txt", box, {kCentre, {0, -40}, {680, 160}}, message, kMessageFontSize,
               ui_.Colour("textDark"));
-    ui_.TextButton(name + "AdBtn", box, {kCentre, {0, -250}, {560, 175}}, "green", "Get 1 free", 58,
-                   "icons/video");
-    ui_.IconButton(name + "CloseBtn", box, {kCentre, {330, 300}, {110, 110}}, "icons/close");
+    engine::Button* ad = ui_.TextButton(name + "AdBtn", box, {kCentre, {0, -250}, {560, 175}}, "green",
+                                        "Get 1 free", 58, "icons/video");
+    Wire(*ad, game_, [reward](GameController& game) { game.ShowRewardedAd(reward); });
+    engine::Button* closeBtn =
+        ui_.IconButton(name + "CloseBtn", box, {kCentre, {330, 300}, {110, 110}}, "icons/close");
+    Wire(*closeBtn, game_, [close](GameController& game) { (game.*close)(); });
     panel->SetActive(false);
     return panel;
 }

@@ -29,8 +29,10 @@ public:
 private:
     void ScoreMarkPanel();
     void RewardGroup(engine::Transform& panel);
+    // A power-up's notice: its close control calls `close`, its video button asks for a `reward` ad.
     engine::GameObject* Notice(const std::string& name, const std::string& title, const char* iconId,
-                               const std::string& message);
+                               const std::string& message, const std::string& reward,
+                               void (GameController::*close)());
     void EndGamePanel();
     // An illustration of a tutorial: a sprite placed on its card.
     struct Picture {

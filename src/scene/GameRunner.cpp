@@ -13,7 +13,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
+#include "input/DestroyableDice.h"
 #include "input/RunnerSteps.h"
+#include "persistence/PlayerInfo.h"
 #include "scene/GameStorage.h"
 
 namespace dice {
@@ -61,6 +63,31 @@ ordered_json Flags(const GameController& game) {
     };
 }
 
+bool Shown(const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
+
+int DestroyableDiceCount() {
+    int count = 0;
+    if (!Board::instance) return count;
+    for (const auto& column : Board::instance->allTiles) {
+        for (const auto& tile : column) {
+            if (!tile) continue;
+            for (const engine::Transform* die : tile->transform().children()) {
+                if (die->gameObject().GetComponent<DestroyableDice>()) ++count;
+            }
+        }
+    }
+    return count;
+}
+
+ordered_json PowerUps(const GameController& game) {
+    return {
+        {"bombPhase", game.InBombPhase()},           {"destroyingDie", game.IsDestroyingDie()},
+        {"destroyableDice", DestroyableDiceCount()}, {"undoNotice", Shown(game.undoNotice)},
+        {"bombNotice", Shown(game.bombNotice)},      {"abilityLockedUI", Shown(game.abilityLockedUI)},
+        {"undoCount", PlayerInfo::undoCount},        {"bombCount", PlayerInfo::bombCount},
+    };
+}
+
 // Names are not unique in general; the first object of a name speaks for it, as in the engine's dump.
 template <class T, class Value>
 ordered_json ByName(const engine::Scene& scene, Value value) {
@@ -98,6 +125,7 @@ ordered_json DumpGameState(const engine::Scene& scene) {
         state["scoreMarkCount"] = game->scoreMarkCount;
         state["lastMarkGoal"] = game->GetLastMarkGoal();
         state["flags"] = Flags(*game);
+        state["powerUps"] = PowerUps(*game);
     }
     if (Board::instance) state["boardMerging"] = Board::instance->isMerging;
     state["IsInputEnabled"] = GameController::IsInputEnabled;

@@ -15,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "game/GameController.h"
+#include "input/ParticleSystemAutoDestroy.h"
 #include "input/PlayerControl.h"
 #include "input/TouchManager.h"
 #include "presentation/SceneSettings.h"
@@ -149,7 +150,11 @@ void BuildGameScene(Scene& scene) {
 
     game->levelRange = settings.levelRange;
     game->scoreMark = settings.scoreMark;
-    game->diceBreakParticle = Templates::DiceBreakParticle();
+    game->diceBreakParticle = [burst = Templates::DiceBreakParticle()](Scene& owner) {
+        GameObject* root = burst(owner);
+        root->AddComponent<ParticleSystemAutoDestroy>();
+        return root;
+    };
     BuildMarkers(scene, ui, *game);
     BuildBackdrop(scene, *game);
     BuildCanvas(scene, ui, *game, *controls);

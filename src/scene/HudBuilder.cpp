@@ -86,6 +86,8 @@ void HudBuilder::PowerUps() {
         PowerUp("UndoBtn", "UndoCountTxt", SceneLayout::kUndoPoint, "icons/undo", game_.UndoCountTxt);
     game_.BombBtn =
         PowerUp("BombBtn", "BombCountTxt", SceneLayout::kBombPoint, "icons/bomb", game_.BombCountTxt);
+    Wire(*game_.UndoBtn, game_, [](GameController& game) { game.Undo(); });
+    Wire(*game_.BombBtn, game_, [](GameController& game) { game.BombPhase(); });
 }
 
 engine::Button* HudBuilder::PowerUp(const std::string& name, const std::string& countName,

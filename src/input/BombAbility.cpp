@@ -1,0 +1,160 @@
+#include "input/BombAbility.h"
+
+#include <string>
+
+#include "board/BackgroundTile.h"
+#include "board/Board.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Text.h"
+#include "game/AnimationTick.h"
+#include "game/ChargeText.h"
+#include "game/GameController.h"
+#include "input/DestroyableDice.h"
+#include "persistence/PlayerInfo.h"
+#include "persistence/SaveManager.h"
+#include "presentation/GameAssets.h"
+#include "presentation/SoundManager.h"
+
+namespace dice {
+
+using engine::Vector3;
+
+namespace {
+
+BackgroundTile* TileAt(engine::Scene& scene, const Vector3& position) {
+    engine::GameObject* object = scene.Find(engine::Mathf::PositionText(position));
+    return object ? object->GetComponent<BackgroundTile>() : nullptr;
+}
+
+// Every die on the board: the children of every tile, gathered ones included.
+template <class Visit>
+void ForEachBoardDie(Visit visit) {
+    if (!Board::instance) return;
+    for (const auto& column : Board::instance->allTiles) {
+        for (const auto& tile : column) {
+            if (!tile) continue;
+            for (engine::Transform* child : tile->transform().children()) visit(child->gameObject());
+        }
+    }
+}
+
+}  // namespace
+
+void BombAbility::BombPhase() {
+    SoundManager::PlaySound(Sound::Button);
+    if (PlayerInfo::GetBombUnlocked() != 1) {
+        game_.RestartAbilityLocked();
+        return;
+    }
+    if (PlayerInfo::GetBombCount() < 1) {
+        game_.StartRoutine(game_.TriggerBombNoticeAnim());
+        return;
+    }
+    GameController::IsInputEnabled = !GameController::IsInputEnabled;
+    if (GameController::IsInputEnabled) {
+        ExitBombPhase();
+    } else {
+        EnterBombPhase();
+    }
+}
+
+bool BombAbility::IsDestroying() const { return static_cast<bool>(destroying_); }
+
+void BombAbility::EnterBombPhase() {
+    inBombPhase_ = true;
+    game_.StartRoutine(game_.EnterBombPhase());
+    ForEachBoardDie([](engine::GameObject& die) {
+        die.AddComponent<engine::CircleCollider2D>();
+        die.AddComponent<DestroyableDice>();
+    });
+}
+
+void BombAbility::ExitBombPhase() {
+    inBombPhase_ = false;
+    game_.StartRoutine(game_.ExitBombPhase());
+    ForEachBoardDie([this](engine::GameObject& die) {
+        if (auto* collider = die.GetComponent<engine::CircleCollider2D>()) game_.scene().Destroy(collider);
+        if (auto* picker = die.GetComponent<DestroyableDice>()) game_.scene().Destroy(picker);
+    });
+}
+
+engine::Routine BombAbility::DestroyDie(engine::Ref<engine::GameObject> die, DestroyableDice& picker) {
+    if (!die || destroying_) co_return;
+    destroying_ = &picker;
+    engine::Scene& scene = game_.scene();
+    const Vector3 position = die->transform().position();
+    engine::GameObject* bomb = scene.Instantiate(GameAssets::instance()->bomb, position);
+    const engine::Ref<engine::GameObject> bombRef(bomb);
+    SaveManager::ClearJson(SaveType::UndoScore);
+    SaveManager::ClearJson(SaveType::UndoBoard);
+    SaveManager::ClearJson(SaveType::UndoPlayDice);
+    SoundManager::PlaySound(Sound::BombBurning);
+
+    // The step that ends a leg is the first step of the next one; the growth restarts its count each leg.
+    for (const float degrees : kWobbleDegrees) {
+        const engine::Quaternion target = engine::Quaternion::Euler(degrees);
+        float timer = 0;
+        while (timer < kLegTime) {
+            timer += engine::Time::deltaTime();
+            if (bombRef) {
+                engine::Transform& t = bombRef->transform();
+                t.setRotation(
+                    engine::Quaternion::Lerp(t.rotation(), target, engine::Mathf::Clamp01(timer / kLegTime)));
+                t.setLocalScale(
+                    Vector3::Lerp(t.localScale(), kBombScale, engine::Mathf::Clamp01(timer / kGrowTime)));
+            }
+            co_await engine::WaitForSecondsRealtime(kAnimationTick);
+        }
+    }
+    if (!die) {
+        if (bombRef) scene.Destroy(bombRef.get());
+        co_return;
+    }
+
+    EmptyTileOf(*die);
+    if (bombRef) scene.Destroy(bombRef.get());
+    SoundManager::PlaySound(Sound::BombExplode);
+    BombPhase();
+    PlayerInfo::SetBombCount(PlayerInfo::GetBombCount() - 1);
+    game_.BombCountTxt->text = ChargeText(PlayerInfo::bombCount, PlayerInfo::GetBombCount());
+    const Vector3 blast = die->transform().position();
+    scene.Destroy(die.get());
+    PlayDiceBreakParticle(blast);
+    co_await engine::NextFrame();
+}
+
+void BombAbility::EmptyTileOf(const engine::GameObject& die) {
+    engine::Scene& scene = die.scene();
+    BackgroundTile* tile = TileAt(scene, die.transform().position());
+    if (!tile) return;
+    tile->tileLevel = 0;
+    tile->isOccupied = false;
+    if (tile->finalTile) {
+        // Its die had been gathered onto a collecting tile, which now holds one die fewer.
+        if (auto* collector = tile->finalTile->GetComponent<BackgroundTile>()) collector->finalTile = nullptr;
+        tile->finalTile = nullptr;
+    }
+    // A collecting tile gives every gathered die back to the tile it stands on.
+    const std::vector<engine::Transform*> children = tile->transform().children();
+    for (engine::Transform* child : children) {
+        BackgroundTile* home = TileAt(scene, child->position());
+        if (!home) continue;
+        home->finalTile = nullptr;
+        child->SetParent(&home->transform(), true);
+    }
+}
+
+void BombAbility::PlayDiceBreakParticle(Vector3 position) {
+    engine::GameObject* burst =
+        game_.scene().Instantiate(game_.diceBreakParticle, position, engine::Quaternion::identity());
+    if (!burst) return;
+    if (auto* effect = burst->GetComponent<engine::ParticleSystem>()) effect->Play();
+}
+
+}  // namespace dice

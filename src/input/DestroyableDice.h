@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/input/Touch.h"
+
+namespace dice {
+
+// Makes a board die pickable during the bomb phase. It comes and goes with the phase, together with
+// a circle collider on the same die; while enabled it listens for the end of every touch.
+class DestroyableDice : public engine::Component {
+public:
+    // Starts the die's destruction when the finger lifts over this die's collider.
+    void OnTouchUp(engine::Touch eventData);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace dice
