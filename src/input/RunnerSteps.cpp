@@ -20,8 +20,13 @@ bool IsWorldPoint(const nlohmann::ordered_json& value) {
     return value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number();
 }
 
-Vector2 ToScreen(const engine::Camera& camera, Vector2 world) {
-    return camera.WorldToScreenPoint(engine::Vector3(world)).xy();
+// One touch at a world point. The camera is looked up for every touch: each touch runs a frame, and a
+// frame may reload the scene and free the camera the step started with.
+bool TouchAt(engine::HeadlessRunner& runner, TouchPhase phase, Vector2 world) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return false;
+    runner.Touch(phase, camera->WorldToScreenPoint(engine::Vector3(world)).xy());
+    return true;
 }
 
 }  // namespace
@@ -39,8 +44,7 @@ void RunnerSteps::Register(engine::HeadlessRunner& runner) {
 }
 
 StepResult RunnerSteps::Drop(engine::HeadlessRunner& runner, Vector2 worldTarget) {
-    const engine::Camera* camera = engine::Camera::main();
-    if (!PlayerControl::instance || !camera)
+    if (!PlayerControl::instance || !engine::Camera::main())
         return StepResult::Failed("\"drop\" needs the holder and a camera");
     const Vector2 start = PlayerControl::instance->transform().position().xy();
     const Vector2 path = worldTarget - start;
@@ -48,24 +52,24 @@ StepResult RunnerSteps::Drop(engine::HeadlessRunner& runner, Vector2 worldTarget
     const Vector2 lift =
         distance > 0 ? start + path * (std::min(kLiftStepDistance, distance) / distance) : start;
 
-    runner.Touch(TouchPhase::Began, ToScreen(*camera, start));
-    for (int i = 0; i < kDropMoveFrames; ++i) {
+    bool touched = TouchAt(runner, TouchPhase::Began, start);
+    for (int i = 0; touched && i < kDropMoveFrames; ++i) {
         const float share = static_cast<float>(i) / static_cast<float>(kDropMoveFrames - 1);
         const Vector2 finger =
             i + 1 == kDropMoveFrames ? worldTarget : Vector2::Lerp(lift, worldTarget, share);
-        runner.Touch(TouchPhase::Moved, ToScreen(*camera, finger));
+        touched = TouchAt(runner, TouchPhase::Moved, finger);
     }
-    runner.Touch(TouchPhase::Ended, ToScreen(*camera, worldTarget));
+    if (!touched || !TouchAt(runner, TouchPhase::Ended, worldTarget))
+        return StepResult::Failed("\"drop\" lost the camera before the finger lifted");
     return StepResult::Ok();
 }
 
 StepResult RunnerSteps::Rotate(engine::HeadlessRunner& runner) {
-    const engine::Camera* camera = engine::Camera::main();
-    if (!PlayerControl::instance || !camera)
+    if (!PlayerControl::instance || !engine::Camera::main())
         return StepResult::Failed("\"rotate\" needs the holder and a camera");
-    const Vector2 centre = ToScreen(*camera, PlayerControl::instance->transform().position().xy());
-    runner.Touch(TouchPhase::Began, centre);
-    runner.Touch(TouchPhase::Ended, centre);
+    const Vector2 centre = PlayerControl::instance->transform().position().xy();
+    if (!TouchAt(runner, TouchPhase::Began, centre) || !TouchAt(runner, TouchPhase::Ended, centre))
+        return StepResult::Failed("\"rotate\" lost the camera before the finger lifted");
     return StepResult::Ok();
 }
 

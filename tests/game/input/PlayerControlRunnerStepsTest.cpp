@@ -54,5 +54,18 @@ TEST_F(PlayerControlRunnerStepsTest, TheDumpShowsThePraiseOfAChainWhileItIsUp) {
     EXPECT_EQ(tile(2, 2).tileLevel, 3);
 }
 
+// A restart reloads the scene at the next frame, in the middle of the drop that follows it: the step
+// must reach the new scene's camera, not the freed one.
+TEST_F(PlayerControlRunnerStepsTest, ADropRightAfterARestartTouchesThroughTheNewScenesCamera) {
+    StartNewGame();
+    const std::string script = R"({"tap": "SettingBtn"}
+{"seconds": 0.5}
+{"tap": "Restart"}
+{"drop": [2, 2]}
+)";
+    EXPECT_EQ(Run(script), 0) << errors_.str();
+    WaitForPiece();
+}
+
 }  // namespace
 }  // namespace dice::testing
