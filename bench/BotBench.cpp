@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "input/Bot.h"
 #include "support/HeadlessGame.h"
+#include "tools/Bot.h"
 
 namespace {
 

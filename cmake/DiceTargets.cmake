@@ -37,3 +37,29 @@ function(dice_add_executable name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
     add_dependencies(${name} dice_assets)
 endfunction()
+
+# dice_include_root(<target> <scope> <folder>...) - gives the target an include root of its own holding a link to
+# each of the folders under src/ and nothing else, so what the target compiles, and everything below it,
+# cannot reach a header of a folder above.
+function(dice_include_root target scope)
+    set(root "${CMAKE_BINARY_DIR}/include/${target}")
+    file(MAKE_DIRECTORY "${root}")
+    foreach(folder IN LISTS ARGN)
+        file(CREATE_LINK "${CMAKE_SOURCE_DIR}/src/${folder}" "${root}/${folder}" SYMBOLIC)
+    endforeach()
+    target_include_directories(${target} ${scope} "${root}")
+endfunction()
+
+# dice_add_layer(<name> <folder>...) - the library of one layer, made of the folders under src/ and
+# publishing only them.
+function(dice_add_layer name)
+    set(folders "")
+    foreach(folder IN LISTS ARGN)
+        list(APPEND folders "src/${folder}")
+    endforeach()
+    dice_add_library(${name} ${folders})
+    dice_include_root(${name} PUBLIC ${ARGN})
+    # Layers are added bottom up; the include check (cmake/CheckIncludes.cmake) reads their order from here.
+    list(JOIN ARGN "," layer)
+    set_property(GLOBAL APPEND PROPERTY DICE_LAYERS "${layer}")
+endfunction()

@@ -17,9 +17,9 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Time.h"
 #include "persistence/PlayerInfo.h"
-#include "scene/GameRunner.h"
 #include "scene/GameScene.h"
 #include "scene/GameStorage.h"
+#include "tools/RunnerSteps.h"
 
 namespace benchsupport {
 

@@ -2,17 +2,17 @@
 
 #include <string>
 
+#include "board/AnimationTick.h"
 #include "board/Board.h"
 #include "board/Dice.h"
+#include "board/DiceArt.h"
+#include "board/GameHost.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Mathf.h"
 #include "engine/random/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
-#include "game/AnimationTick.h"
-#include "game/GameController.h"
 #include "persistence/PlayerInfo.h"
-#include "presentation/GameAssets.h"
 
 namespace dice {
 namespace {
@@ -58,7 +58,7 @@ private:
 
 void BackgroundTile::Start() {
     board = Board::instance;
-    if (!GameController::instance->isMidGame) {
+    if (!GameHost::current->isMidGame) {
         tileLevel = 0;
         Initialize();
         isMerging = false;
@@ -69,7 +69,7 @@ void BackgroundTile::Start() {
 void BackgroundTile::Initialize() {
     if (engine::Random::Range(0, 100) >= 30) return;
     isOccupied = true;
-    engine::GameObject* die = scene().Instantiate(GameAssets::instance()->dicePrefab, transform().position(),
+    engine::GameObject* die = scene().Instantiate(DiceArt::current().dicePrefab, transform().position(),
                                                   engine::Quaternion::identity());
     die->transform().SetParent(&transform(), true);
     tileLevel = engine::Random::Range(0, 2) + 1;
@@ -80,7 +80,7 @@ void BackgroundTile::Initialize() {
 void BackgroundTile::UpdateTileColor() {
     if (auto* renderer = gameObject().GetComponent<engine::SpriteRenderer>()) {
         renderer->setColor(
-            GameAssets::instance()->tileColor[static_cast<std::size_t>(PlayerInfo::currentDiceTheme)]);
+            DiceArt::current().tileColor[static_cast<std::size_t>(PlayerInfo::currentDiceTheme)]);
     }
 }
 
@@ -126,7 +126,7 @@ void BackgroundTile::MatchCheck() {
     if (y > 0) compareLevel(*tiles[x][y - 1]);
     if (y < board->height - 1) compareLevel(*tiles[x][y + 1]);
 
-    GameController& game = *GameController::instance;
+    GameHost& game = *GameHost::current;
     if (!game.isGameStarting && transform().childCount() >= 3 && !isMerging) {
         Board::instance->mergeStack.push_back(Merge());
     }
@@ -162,7 +162,7 @@ engine::Routine BackgroundTile::Merge() {
         engine::Ref<engine::GameObject> first;
         if (engine::Transform* child = transform().GetChild(0)) first = &child->gameObject();
         if (first) {
-            if (!GameController::instance->isGameStarting) {
+            if (!GameHost::current->isGameStarting) {
                 const auto* die = first->GetComponent<Dice>();
                 const int level = die ? die->level : 0;
                 const int n = transform().childCount();
@@ -237,8 +237,8 @@ void BackgroundTile::FreeSourceTiles() {
 
 void BackgroundTile::ReplaceMergedDie() {
     if (tileLevel <= 5) {
-        engine::GameObject* die = scene().Instantiate(GameAssets::instance()->dicePrefab,
-                                                      transform().position(), engine::Quaternion::identity());
+        engine::GameObject* die = scene().Instantiate(DiceArt::current().dicePrefab, transform().position(),
+                                                      engine::Quaternion::identity());
         die->transform().SetParent(&transform(), true);
         die->GetComponent<Dice>()->SetLevel(tileLevel + 1);
         ++tileLevel;

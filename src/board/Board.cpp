@@ -5,12 +5,9 @@
 
 #include "board/BackgroundTile.h"
 #include "board/Dice.h"
+#include "board/DiceArt.h"
 #include "engine/random/Random.h"
-#include "engine/ui/Button.h"
-#include "game/GameController.h"
 #include "persistence/SaveManager.h"
-#include "presentation/GameAssets.h"
-#include "presentation/SoundManager.h"
 
 namespace dice {
 namespace {
@@ -21,11 +18,6 @@ constexpr float kSavedTileCount = 25.0f;
 
 std::string TileName(int x, int y) { return "(" + std::to_string(x) + ".0, " + std::to_string(y) + ".0)"; }
 
-void MakeInteractable(const engine::Ref<engine::GameObject>& control) {
-    if (!control) return;
-    if (auto* button = control->GetComponent<engine::Button>()) button->setInteractable(true);
-}
-
 }  // namespace
 
 void Board::Start() {
@@ -33,7 +25,7 @@ void Board::Start() {
     comboCount = 0;
     comboPos = engine::Vector3::zero();
     instance = this;
-    gameController = GameController::instance;
+    gameController = GameHost::current;
     matchGroup.clear();
     allTiles.assign(static_cast<std::size_t>(std::max(width, 0)),
                     std::vector<engine::Ref<BackgroundTile>>(static_cast<std::size_t>(std::max(height, 0))));
@@ -103,7 +95,7 @@ bool Board::CheckLose() const {
 
 void Board::AddComboScore(int score, int level, engine::Vector3 pos) {
     comboScore += score;
-    SoundManager::PlaySound(Sound::Merge);
+    gameController->OnMerge();
     const int earlierMerges = comboCount;
     comboCount = earlierMerges + 1;
     // No chain bonus before the first score goal has been reached.
@@ -133,8 +125,7 @@ engine::Routine Board::LateStart() {
     if (!PushGroupMerges()) gameController->isGameStarting = false;
     co_await engine::WaitForSecondsRealtime(0.5);
     gameController->SpawnPlayDice(1);
-    MakeInteractable(gameController->resumeBtn);
-    MakeInteractable(gameController->newGameBtn);
+    gameController->OnOpeningDealt();
 }
 
 engine::Routine Board::CoroutineCoordinator() {
@@ -166,7 +157,7 @@ engine::Routine Board::CoroutineCoordinator() {
 
 void Board::DecideEndOfGame(BackgroundTile& from) {
     if (holdEndDecision_ || settlingDice > 0 || isMerging || !mergeStack.empty()) return;
-    GameController& game = *gameController;
+    GameHost& game = *gameController;
     if (game.IsGameEnded()) return;
     if (GetTileCoveredRatio() == 1.0f && CheckLose()) from.StartRoutine(game.EndGame());
 }
@@ -189,7 +180,7 @@ void Board::CancelPendingMerges() {
 }
 
 void Board::HandOverChain() {
-    GameController& game = *gameController;
+    GameHost& game = *gameController;
     StartRoutine(game.addScore(comboScore, comboCount, comboPos));
     RequestNextPiece();
     comboScore = 0;
@@ -203,7 +194,7 @@ int Board::NextPieceDiceCount() const {
 }
 
 void Board::RequestNextPiece() {
-    GameController& game = *gameController;
+    GameHost& game = *gameController;
     const bool holderEmpty = !game.playDicePos || game.playDicePos->transform().childCount() == 0;
     if (holderEmpty && game.isGameStarted) game.SpawnPlayDice(NextPieceDiceCount());
 }
@@ -249,9 +240,8 @@ void Board::SpawnDice(SaveType saveType) {
         for (const auto& tile : column) {
             if (tile->tileLevel <= 0) continue;
             tile->isOccupied = true;
-            engine::GameObject* die =
-                scene().Instantiate(GameAssets::instance()->dicePrefab, tile->transform().position(),
-                                    engine::Quaternion::identity());
+            engine::GameObject* die = scene().Instantiate(
+                DiceArt::current().dicePrefab, tile->transform().position(), engine::Quaternion::identity());
             die->transform().SetParent(&tile->transform(), true);
             die->GetComponent<Dice>()->SetLevel(tile->tileLevel);
         }

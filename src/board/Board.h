@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "board/GameHost.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -13,7 +14,6 @@
 namespace dice {
 
 class BackgroundTile;
-class GameController;
 
 // The grid of tiles and the merge queue. Match checks only push merges; the coordinator runs them one
 // at a time, last pushed first, and hands each finished chain to the score.
@@ -24,7 +24,7 @@ public:
     int width = 5;
     int height = 5;
     std::vector<std::vector<engine::Ref<BackgroundTile>>> allTiles;
-    engine::Ref<GameController> gameController;
+    engine::Ref<GameHost> gameController;
     engine::Template tilePrefab;
     int comboScore = 0;
     int comboCount = 0;

@@ -1,11 +1,11 @@
 #include "board/Dice.h"
 
+#include "board/DiceArt.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "persistence/PlayerInfo.h"
-#include "presentation/GameAssets.h"
 
 namespace dice {
 namespace {
@@ -21,7 +21,7 @@ engine::SpriteRenderer* RendererOfChild(const engine::GameObject& die, int index
 }
 
 const DiceSprite* EntryFor(Dice::diceLevel member) {
-    for (const DiceSprite& entry : GameAssets::instance()->diceSprites) {
+    for (const DiceSprite& entry : DiceArt::current().diceSprites) {
         if (entry.level == member) return &entry;
     }
     engine::Log::Error("No " + std::string(MemberName(member)) + " found");
@@ -52,7 +52,7 @@ void Dice::UpdateDiceColor() {
     if (IsChristmas()) {
         // A real in [0, 5.9] truncated, so each of the six decorations can come up.
         const auto pick = static_cast<std::size_t>(engine::Random::Range(0.0f, 5.9f));
-        snow->setSprite(GameAssets::instance()->snow[pick]);
+        snow->setSprite(DiceArt::current().snow[pick]);
     } else {
         snow->setSprite(nullptr);
     }
@@ -75,7 +75,7 @@ const engine::Sprite* Dice::getDiceSprite(diceLevel member) {
 }
 
 const engine::Sprite* Dice::FaceForLevel(int diceLevelNumber) {
-    const auto& entry = GameAssets::instance()->diceSprites[static_cast<std::size_t>(diceLevelNumber - 1)];
+    const auto& entry = DiceArt::current().diceSprites[static_cast<std::size_t>(diceLevelNumber - 1)];
     return entry.diceSprite[ThemeFaceIndex()];
 }
 

@@ -1,22 +1,22 @@
 #pragma once
 
-#include <initializer_list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "board/GameHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
-#include "persistence/SaveType.h"
+#include "game/GameSession.h"
+#include "game/PieceSpawner.h"
+#include "game/ScoreKeeper.h"
+#include "game/StoredSettings.h"
 
 namespace engine {
 class Button;
-class RectTransform;
 class Slider;
 class Text;
 namespace ui {
@@ -31,8 +31,10 @@ class DestroyableDice;
 class UndoAbility;
 
 // The hub of one game: the game flags, the score and its goal, and the scene's user-interface
-// references. It starts, resumes, restarts and ends games and hands out the play dice.
-class GameController : public engine::Component {
+// references. Each operation forwards to the subsystem it belongs to (GameSession, ScoreKeeper,
+// PieceSpawner, StoredSettings); this class holds what they share. It is also the host the board and the
+// save layer see (GameHost).
+class GameController : public GameHost {
 public:
     GameController();
     ~GameController() override;
@@ -68,39 +70,21 @@ public:
     engine::Ref<engine::GameObject> bomberTut;
     engine::Ref<engine::GameObject> undoTut;
     std::vector<engine::Ref<engine::GameObject>> PlacableTile;
-    // The holder of the play dice ("PlayDiceHolder"); found by name when the scene leaves it empty.
-    engine::Ref<engine::GameObject> playDicePos;
+    // isGameStarting, isMidGame, isGameStarted, scoreMark, scoreMarkCount and the holder of the play dice
+    // (playDicePos, found by name when the scene leaves it empty) come from GameHost.
 
-    bool isGameStarting = false;
-    bool isMidGame = false;
     bool isSpawningPlayDice = false;
-
-private:
-    bool isGameEnded = false;
-    int score = 0;
-    int lerpScore = 0;
-    int comboScore = 0;
-
-public:
     engine::Template diceBreakParticle;
-    bool isGameStarted = false;
     // Cumulative draw thresholds of the play-dice levels 1 to 5.
     std::vector<int> levelRange;
-    int scoreMark = 0;
-    int scoreMarkCount = 0;
 
-private:
-    int lastMarkGoal = 0;
-
-public:
     void ReturnHome();
     void Restart();
     void Resume();
     // `type` is "New" or "Resume".
     void StartGame(std::string type);
 
-    // `times` 1 asks for one die, 2 for a pair; nothing happens while a piece waits in the holder.
-    void SpawnPlayDice(int times);
+    void SpawnPlayDice(int times) override;
     void PlaySpawnDiceAnim(engine::Ref<engine::GameObject> dice, int times);
     engine::Routine SpawnDiceAnim(engine::Ref<engine::GameObject> dice, engine::Vector3 position);
     void PlayPlacableDiceAnim(engine::Vector3 pos, int index);
@@ -108,10 +92,10 @@ public:
 
     void SaveJsonUndo();
     void SaveJsonResume();
-    int GetScore() const { return score; }
+    int GetScore() const override;
 
-    engine::Routine addScore(int amount, int comboCount, engine::Vector3 pos);
-    engine::Routine EndGame();
+    engine::Routine addScore(int amount, int comboCount, engine::Vector3 pos) override;
+    engine::Routine EndGame() override;
     void GiveUp();
 
     // The settings panel's mute buttons.
@@ -142,41 +126,32 @@ public:
     // The score of a restored snapshot, shown at once without counting up.
     void RestoreScore(int savedScore);
 
-    // Read-only views of the private state, for the state dump and tests.
-    int GetLerpScore() const { return lerpScore; }
-    bool IsGameEnded() const { return isGameEnded; }
-    int GetLastMarkGoal() const { return lastMarkGoal; }
+    void OnOpeningDealt() override;
+    void OnMerge() override;
 
-private:
-    std::unique_ptr<UndoAbility> undoAbility_;
-    std::unique_ptr<BombAbility> bombAbility_;
+    // Read-only views of the subsystems' state, for the state dump and tests.
+    int GetLerpScore() const;
+    bool IsGameEnded() const override;
+    int GetLastMarkGoal() const;
 
-public:
+    // The subsystems, for each other.
+    GameSession& session() { return session_; }
+    ScoreKeeper& scoring() { return scoring_; }
+    PieceSpawner& spawner() { return spawner_; }
+    StoredSettings& settings() { return settings_; }
+
 protected:
     void Awake() override;
     void Start() override;
     void Update() override;
 
 private:
-    void FitCameraToScreen();
-    void ShowChargeCounts();
-    void ApplySoundVolumes();
-    void UpdateBG();
-    void ClearSlots(std::initializer_list<SaveType> slots);
-    // The resume snapshot's score when all three resume slots hold a whole snapshot; nothing otherwise
-    // (a damaged slot has been reported by the save layer).
-    std::optional<int> UsableResumeScore();
-
-    engine::GameObject& Holder();
-    void SetHolderColliderEnabled(bool enabled);
-    // A die of the next piece, at the start of its fly-in; `level` 1 to 5, or nothing for the template's.
-    engine::GameObject* CreatePieceDie(std::optional<int> level);
-    std::optional<int> DrawDiceLevel(int highestLevel) const;
-
-    // Shows the praise text over `pos` and returns its label, or nothing when it has no layout.
-    engine::Ref<engine::RectTransform> ShowPraise(int amount, int comboCount, engine::Vector3 pos);
-    // The in-game high score follows the score once it has been passed.
-    void FollowHighScore();
+    GameSession session_{*this};
+    ScoreKeeper scoring_{*this};
+    PieceSpawner spawner_{*this};
+    StoredSettings settings_{*this};
+    std::unique_ptr<UndoAbility> undoAbility_;
+    std::unique_ptr<BombAbility> bombAbility_;
 };
 
 }  // namespace dice

@@ -3,12 +3,12 @@
 #include <string>
 #include <utility>
 
+#include "board/AnimationTick.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "game/AnimationTick.h"
 #include "game/GameController.h"
 
 namespace dice {

@@ -12,7 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
-#include "game/AnimationTick.h"
+#include "board/AnimationTick.h"
 #include "game/ChargeText.h"
 #include "game/GameController.h"
 #include "input/DestroyableDice.h"

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "board/AnimationTick.h"
 #include "board/BackgroundTile.h"
 #include "board/Board.h"
 #include "board/Dice.h"
@@ -16,7 +17,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
-#include "game/AnimationTick.h"
 #include "game/GameController.h"
 #include "input/TouchManager.h"
 #include "persistence/SaveManager.h"

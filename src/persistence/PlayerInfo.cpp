@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "board/GameHost.h"
 #include "engine/log/Log.h"
 #include "engine/storage/PreferenceStore.h"
-#include "game/GameController.h"
 
 namespace dice {
 
@@ -79,7 +79,7 @@ void PlayerInfo::SetUndoCount(int count) { undoCount = SetCount(kUndoCount, coun
 void PlayerInfo::SetBombCount(int count) { bombCount = SetCount(kBombCount, count); }
 
 int PlayerInfo::GetScoreMark() {
-    if (GameController::instance) scoreMark = GameController::instance->scoreMark;
+    if (GameHost::current) scoreMark = GameHost::current->scoreMark;
     scoreMark = Store().GetInt(kScoreMark, scoreMark);
     return scoreMark;
 }

@@ -6,10 +6,10 @@
 #include "board/BackgroundTile.h"
 #include "board/Board.h"
 #include "board/Dice.h"
+#include "board/GameHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/storage/DataDirectory.h"
-#include "game/GameController.h"
 #include "persistence/SaveFormat.h"
 
 namespace dice {
@@ -52,9 +52,9 @@ std::optional<std::vector<TileInfo>> CollectBoard() {
 }
 
 std::optional<std::vector<DiceInfo>> CollectPlayDice() {
-    if (!GameController::instance || !GameController::instance->playDicePos) return std::nullopt;
+    if (!GameHost::current || !GameHost::current->playDicePos) return std::nullopt;
     std::vector<DiceInfo> dice;
-    for (engine::Transform* child : GameController::instance->playDicePos->transform().children()) {
+    for (engine::Transform* child : GameHost::current->playDicePos->transform().children()) {
         if (const auto* die = child->gameObject().GetComponent<Dice>()) dice.push_back({die->level});
     }
     return dice;
@@ -88,11 +88,11 @@ void SaveManager::SavePlayDice(SaveType type) {
 }
 
 void SaveManager::SaveScore(SaveType type) {
-    if (!GameController::instance) {
+    if (!GameHost::current) {
         engine::Log::Error(FileName(type) + " not saved: there is no game controller");
         return;
     }
-    WriteScore(type, GameController::instance->GetScore());
+    WriteScore(type, GameHost::current->GetScore());
 }
 
 void SaveManager::WritePlayBoard(SaveType type, const std::vector<TileInfo>& tiles) {

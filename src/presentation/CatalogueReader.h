@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "board/DiceSprite.h"
 #include "engine/math/Color.h"
-#include "presentation/DiceSprite.h"
 #include "presentation/SoundAudioClip.h"
 
 namespace engine {

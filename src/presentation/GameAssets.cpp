@@ -10,6 +10,15 @@
 #include "presentation/Templates.h"
 
 namespace dice {
+namespace {
+
+// Registered before main(): the board asks for its art from the first frame on.
+[[maybe_unused]] const bool kDiceArtRegistered = [] {
+    DiceArt::source = []() -> const DiceArt* { return GameAssets::instance(); };
+    return true;
+}();
+
+}  // namespace
 
 GameAssets* GameAssets::instance() {
     if (instance_) return instance_.get();

@@ -3,11 +3,11 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
+#include "board/DiceArt.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Color.h"
-#include "presentation/DiceSprite.h"
 #include "presentation/SoundAudioClip.h"
 
 namespace engine {
@@ -18,7 +18,8 @@ namespace dice {
 
 // The asset catalogue: every sprite, colour, template and sound clip the game picks at run time. It is
 // loaded from the resource "GameAssets" on first use in a scene and lives as one object of that scene.
-class GameAssets : public engine::Component {
+// The board's share (DiceArt) is found through it.
+class GameAssets : public engine::Component, public DiceArt {
 public:
     using DiceSprite = dice::DiceSprite;
     using SoundAudioClip = dice::SoundAudioClip;
@@ -31,12 +32,6 @@ public:
     static constexpr size_t kFacesPerLevel = 2;
 
     engine::Template bomb;
-    // Entry i is level i + 1.
-    std::vector<DiceSprite> diceSprites;
-    // Indexed by the PlayerDiceTheme value.
-    std::vector<engine::Color> tileColor;
-    engine::Template dicePrefab;
-    std::vector<const engine::Sprite*> snow;
     // Indexed by the PlayerBG value.
     std::vector<const engine::Sprite*> background;
     // One entry per Sound member.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "input/Bot.h"
+#include "tools/Bot.h"
 
 namespace dice {
 namespace {

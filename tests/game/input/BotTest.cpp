@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/input/PlayerControlFixture.h"
-#include "input/Bot.h"
+#include "tools/Bot.h"
 
 namespace dice::testing {
 namespace {

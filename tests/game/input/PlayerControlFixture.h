@@ -18,8 +18,8 @@
 #include "game/GameController.h"
 #include "game/support/GameFixture.h"
 #include "input/PlayerControl.h"
-#include "input/RunnerSteps.h"
 #include "persistence/SaveManager.h"
+#include "tools/RunnerSteps.h"
 
 namespace dice::testing {
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/input/PlayerControlFixture.h"
+#include "scene/GameDump.h"
 
 namespace dice::testing {
 namespace {
@@ -46,11 +47,11 @@ TEST_F(PlayerControlRunnerStepsTest, TheDumpShowsThePraiseOfAChainWhileItIsUp) {
 
     // The 1s merge on (2, 2) into a 2, which pulls in the pair of 2s: a chain of two merges.
     ASSERT_EQ(Run("{\"drop\": [2, 2]}\n"), 0) << errors_.str();
-    ASSERT_TRUE(RunUntil([] { return RunnerSteps::Praise()["visible"] == true; }));
+    ASSERT_TRUE(RunUntil([] { return DumpPraise()["visible"] == true; }));
     const nlohmann::ordered_json expected = {{"text", "Great!"}, {"points", "+19 points"}, {"visible", true}};
     EXPECT_EQ(fixture_.Dump()["praise"], expected);
 
-    ASSERT_TRUE(RunUntil([] { return RunnerSteps::Praise()["visible"] == false; }));
+    ASSERT_TRUE(RunUntil([] { return DumpPraise()["visible"] == false; }));
     EXPECT_EQ(tile(2, 2).tileLevel, 3);
 }
 

@@ -19,7 +19,7 @@
 #include "game/GameController.h"
 #include "game/support/GameFixture.h"
 #include "input/PlayerControl.h"
-#include "input/RunnerSteps.h"
+#include "tools/RunnerSteps.h"
 #include "persistence/SaveManager.h"
 
 namespace dice::testing {

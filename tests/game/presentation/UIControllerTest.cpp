@@ -9,10 +9,10 @@
 #include "engine/ui/Image.h"
 #include "game/GameController.h"
 #include "game/support/GameFixture.h"
-#include "input/RunnerSteps.h"
 #include "persistence/PlayerInfo.h"
 #include "presentation/GameAssets.h"
 #include "presentation/UIController.h"
+#include "tools/RunnerSteps.h"
 
 namespace dice::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "game/GameController.h"
 #include "game/support/GameFixture.h"
-#include "input/RunnerSteps.h"
+#include "tools/RunnerSteps.h"
 
 namespace dice::testing {
 namespace {

@@ -24,9 +24,9 @@
 #include "input/PlayerControl.h"
 #include "input/TouchManager.h"
 #include "persistence/PlayerInfo.h"
-#include "scene/GameRunner.h"
 #include "scene/GameScene.h"
 #include "scene/GameStorage.h"
+#include "tools/RunnerSteps.h"
 
 namespace dice::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "scene/GameRunner.h"
+#include "scene/GameDump.h"
 
 #include <string>
 
@@ -8,13 +8,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/StateDump.h"
-#include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
 #include "input/DestroyableDice.h"
-#include "input/RunnerSteps.h"
 #include "persistence/PlayerInfo.h"
 #include "scene/GameStorage.h"
 
@@ -114,6 +112,18 @@ ordered_json Preferences() {
 
 }  // namespace
 
+ordered_json DumpPraise() {
+    const GameController* game = GameController::instance.get();
+    const engine::Text* label = game ? game->comboScoreTxt.get() : nullptr;
+    if (!label) return nullptr;
+    const engine::Transform* pointsChild = label->transform().GetChild(0);
+    const engine::Text* points =
+        pointsChild ? pointsChild->gameObject().GetComponent<engine::Text>() : nullptr;
+    return {{"text", label->text},
+            {"points", points ? ordered_json(points->text) : ordered_json(nullptr)},
+            {"visible", label->gameObject().activeInHierarchy()}};
+}
+
 ordered_json DumpGameState(const engine::Scene& scene) {
     ordered_json state;
     state["tiles"] = Tiles();
@@ -136,13 +146,8 @@ ordered_json DumpGameState(const engine::Scene& scene) {
     return state;
 }
 
-void RegisterGameRunner(engine::HeadlessRunner& runner) {
-    RunnerSteps::Register(runner);
-    RegisterGameDump(runner.state());
-}
-
 void RegisterGameDump(engine::StateDump& dump) {
-    dump.AddSection("praise", &RunnerSteps::Praise);
+    dump.AddSection("praise", &DumpPraise);
     dump.AddSection("game", [&dump] { return DumpGameState(dump.scene()); });
 }
 

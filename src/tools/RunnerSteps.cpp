@@ -1,13 +1,12 @@
-#include "input/RunnerSteps.h"
+#include "tools/RunnerSteps.h"
 
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Text.h"
-#include "game/GameController.h"
 #include "input/PlayerControl.h"
+#include "scene/GameDump.h"
 
 namespace dice {
 namespace {
@@ -73,16 +72,9 @@ StepResult RunnerSteps::Rotate(engine::HeadlessRunner& runner) {
     return StepResult::Ok();
 }
 
-nlohmann::ordered_json RunnerSteps::Praise() {
-    const GameController* game = GameController::instance.get();
-    const engine::Text* label = game ? game->comboScoreTxt.get() : nullptr;
-    if (!label) return nullptr;
-    const engine::Transform* pointsChild = label->transform().GetChild(0);
-    const engine::Text* points =
-        pointsChild ? pointsChild->gameObject().GetComponent<engine::Text>() : nullptr;
-    return {{"text", label->text},
-            {"points", points ? nlohmann::ordered_json(points->text) : nlohmann::ordered_json(nullptr)},
-            {"visible", label->gameObject().activeInHierarchy()}};
+void RegisterGameRunner(engine::HeadlessRunner& runner) {
+    RunnerSteps::Register(runner);
+    RegisterGameDump(runner.state());
 }
 
 }  // namespace dice

@@ -1,4 +1,4 @@
-#include "input/Bot.h"
+#include "tools/Bot.h"
 
 #include <chrono>
 #include <iostream>
@@ -19,7 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameController.h"
 #include "input/PlayerControl.h"
-#include "input/RunnerSteps.h"
+#include "tools/RunnerSteps.h"
 
 namespace dice {
 namespace {

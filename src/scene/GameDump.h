@@ -3,14 +3,14 @@
 #include <nlohmann/json_fwd.hpp>
 
 namespace engine {
-class HeadlessRunner;
 class Scene;
 class StateDump;
 }  // namespace engine
 
 namespace dice {
 
-// What the game adds to the headless runner: the input's script steps and the dump section "game":
+// The game's sections of the state dump. "praise": the praise label's text, its points line and whether it
+// shows. "game":
 //   tiles           by tile name: level, occupied, children, finalTile (a tile name or null), merging
 //   holder          the dice of the piece in child order: level and localPosition [x, y, z]
 //   score, lerpScore, scoreMark, scoreMarkCount, lastMarkGoal, boardMerging
@@ -19,10 +19,12 @@ namespace dice {
 //                   first object of a name, in creation order, speaks for it)
 //   preferences     every preference key with its value, in the store's order
 // Parts that do not exist (no board yet, no store bound) are left out or empty.
-void RegisterGameRunner(engine::HeadlessRunner& runner);
-
-// The game's dump sections alone ("praise" and "game"), for a dump without the runner (the web page).
+//
+// Adds both sections; the headless runner's game steps add them too (RegisterGameRunner).
 void RegisterGameDump(engine::StateDump& dump);
+
+// The "praise" section; null when the scene has no praise label.
+nlohmann::ordered_json DumpPraise();
 
 // The "game" section for a scene.
 nlohmann::ordered_json DumpGameState(const engine::Scene& scene);

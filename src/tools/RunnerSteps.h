@@ -11,11 +11,10 @@ class HeadlessRunner;
 
 namespace dice {
 
-// The game's own script steps and dump sections for the headless runner. Every step plays through real
+// The game's own script steps for the headless runner. Every step plays through real
 // touches of one finger, so scripts exercise the same path as a player:
 //   {"drop": [x, y]}   grab the piece, drag it until the holder's centre is at world (x, y), lift there
 //   {"rotate": true}   tap the piece (a pair turns a quarter clockwise)
-// Praise() is the dump's "praise" section: the praise label's text, its points line and whether it shows.
 class RunnerSteps {
 public:
     // Moved frames of a drop; the first is a short one, so the finger lifts the piece before it could
@@ -27,7 +26,10 @@ public:
 
     static engine::StepResult Drop(engine::HeadlessRunner& runner, engine::Vector2 worldTarget);
     static engine::StepResult Rotate(engine::HeadlessRunner& runner);
-    static nlohmann::ordered_json Praise();
 };
+
+// What the game adds to the headless runner: the steps above and the game's dump sections
+// (RegisterGameDump).
+void RegisterGameRunner(engine::HeadlessRunner& runner);
 
 }  // namespace dice

@@ -1,0 +1,187 @@
+#include "game/GameSession.h"
+
+#include "board/AnimationTick.h"
+#include "board/BackgroundTile.h"
+#include "board/Board.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/GameController.h"
+#include "input/PlayerControl.h"
+#include "persistence/PlayerInfo.h"
+#include "persistence/SaveManager.h"
+#include "presentation/SoundManager.h"
+
+namespace dice {
+
+using engine::Vector3;
+
+namespace {
+
+constexpr int kFrameRate = 60;
+constexpr float kEndGameOpenTime = 1.0f;
+
+}  // namespace
+
+// --- Start-up ---
+
+void GameSession::Start() {
+    GameController& game = game_;
+    engine::Time::setTargetFrameRate(kFrameRate);
+    game.isGameStarted = false;
+    game.settings().ShowChargeCounts();
+    PlayerInfo::ApplyStoredDiceTheme();
+    PlayerInfo::ApplyStoredBG();
+    game.settings().UpdateBG();
+    game.settings().ApplySoundVolumes();
+    const std::string highScore = std::to_string(PlayerInfo::GetHighScore());
+    game.ingameHighScore->text = highScore;
+    game.menuHighScore->text = highScore;
+
+    game.scoreMarkCount = 0;
+    game.scoring().Reset();
+    game.comboScoreTxt->transform().setLocalScale(Vector3::zero());
+    game.comboScoreTxt->gameObject().SetActive(false);
+    game.isGameStarting = true;
+    SoundManager::PlayLoop(Sound::Music);
+
+    engine::Scene& scene = game.scene();
+    if (PlayerInfo::GetFirstOpen() == 1) {
+        game.howToPlayTut->SetActive(true);
+        StartGame("New");
+    } else {
+        game.resumeBtn->SetActive(UsableResumeScore().has_value());
+        scene.Destroy(game.howToPlayTut.get());
+    }
+    if (PlayerInfo::GetBombUnlocked() == 1) {
+        game.BombBtn->gameObject().SetActive(true);
+        scene.Destroy(game.bomberTut.get());
+    }
+    if (PlayerInfo::GetUndoUnlocked() == 1) {
+        game.UndoBtn->gameObject().SetActive(true);
+        scene.Destroy(game.undoTut.get());
+    }
+    if (PlayerInfo::didPlayerRestart) StartGame("New");
+}
+
+// --- Starting and leaving a game ---
+
+void GameSession::StartGame(const std::string& type) {
+    PlayerInfo::didPlayerRestart = false;
+    engine::Time::setTimeScale(1);
+    SoundManager::PlaySound(Sound::Button);
+    game_.mainMenu->SetActive(false);
+    // Without a game to resume, an old undo snapshot belongs to no game at all.
+    // The same validated check as the menu's: a damaged snapshot is no resumable game either.
+    if (!UsableResumeScore()) {
+        ClearSlots({SaveType::UndoScore, SaveType::UndoBoard, SaveType::UndoPlayDice});
+    }
+    game_.isGameStarted = true;
+    GameController::IsInputEnabled = true;
+    if (type != "New") return;
+    game_.SpawnPlayDice(1);
+    PlayerInfo::SaveScoreMark(game_.scoreMark);
+    PlayerInfo::SaveScoreMarkCount(game_.scoreMarkCount);
+}
+
+void GameSession::Resume() {
+    // A damaged snapshot is never offered, but if the menu is reached some other way it must not crash
+    // the game: the player simply gets a new one.
+    const std::optional<int> savedScore = UsableResumeScore();
+    if (!savedScore) {
+        StartGame("New");
+        return;
+    }
+    game_.StopAllRoutines();
+    game_.spawner().SetHolderColliderEnabled(true);
+    game_.StartRoutine(Board::instance->ResumeBoard());
+    game_.StartRoutine(PlayerControl::instance->ResumePlayDice());
+    game_.scoring().Restore(*savedScore);
+    game_.scoreMark = PlayerInfo::GetScoreMark();
+    game_.scoreMarkCount = PlayerInfo::GetScoreMarkCount();
+    for (const auto& column : Board::instance->allTiles) {
+        for (const auto& tile : column) {
+            if (tile) tile->isMerging = false;
+        }
+    }
+    StartGame("Resume");
+}
+
+std::optional<int> GameSession::UsableResumeScore() {
+    if (!SaveManager::CheckJson(SaveType::ResumeBoard)) return std::nullopt;
+    // Each loader reports its own damage, so stopping at the first keeps it to one line.
+    if (!SaveManager::LoadPlayBoard(SaveType::ResumeBoard)) return std::nullopt;
+    if (!SaveManager::LoadPlayDice(SaveType::ResumeDice)) return std::nullopt;
+    const auto scores = SaveManager::LoadScore(SaveType::ResumeScore);
+    if (!scores) return std::nullopt;
+    return scores->front().score;
+}
+
+void GameSession::Restart() {
+    PlayerInfo::didPlayerRestart = true;
+    PlayerInfo::SetSecondChance(0);
+    ClearSlots({SaveType::ResumeBoard, SaveType::ResumeDice, SaveType::ResumeScore});
+    game_.scene().RequestReload();
+}
+
+void GameSession::GiveUp() {
+    ClearSlots({SaveType::ResumeBoard, SaveType::ResumeDice, SaveType::ResumeScore});
+    Restart();
+}
+
+void GameSession::ReturnHome() { game_.scene().RequestReload(); }
+
+void GameSession::ClearSlots(std::initializer_list<SaveType> slots) {
+    for (SaveType slot : slots) SaveManager::ClearJson(slot);
+}
+
+// --- Every frame ---
+
+void GameSession::UpdateButtons() {
+    const bool busy = Board::instance->isMerging || game_.isSpawningPlayDice || isGameEnded_ ||
+                      PlayerControl::instance->isDiceMoving;
+    game_.UndoBtn->setInteractable(!busy && GameController::IsInputEnabled && SaveManager::CheckJson());
+    // The bomb phase switches input off and is left through this very button, so input is no part of it.
+    // A destruction under way would leave its bomb behind if the phase were left before the explosion.
+    game_.BombBtn->setInteractable(!busy && !game_.IsDestroyingDie());
+}
+
+// --- Snapshots ---
+
+void GameSession::SaveJsonUndo() {
+    SaveManager::SavePlayBoard(SaveType::UndoBoard);
+    SaveManager::SavePlayDice(SaveType::UndoPlayDice);
+    SaveManager::SaveScore(SaveType::UndoScore);
+}
+
+void GameSession::SaveJsonResume() {
+    SaveManager::SavePlayBoard(SaveType::ResumeBoard);
+    SaveManager::SavePlayDice(SaveType::ResumeDice);
+    SaveManager::SaveScore(SaveType::ResumeScore);
+}
+
+// --- End of a game ---
+
+engine::Routine GameSession::EndGame() {
+    GameController::IsInputEnabled = false;
+    isGameEnded_ = true;
+    game_.endGameUI->transform().setLocalScale({1, 0, 1});
+    float timer = 0;
+    game_.endGameUI->SetActive(true);
+    game_.secondChanceBtn->SetActive(PlayerInfo::GetSecondChance() != 1);
+    PlayerInfo::SetHighScore(game_.GetScore());
+    while (timer < kEndGameOpenTime) {
+        timer += engine::Time::deltaTime();
+        engine::Transform& panel = game_.endGameUI->transform();
+        panel.setLocalScale(Vector3::Lerp(panel.localScale(), Vector3::one(), engine::Mathf::Clamp01(timer)));
+        co_await engine::WaitForSecondsRealtime(kAnimationTick);
+    }
+    // The continue after a loss starts from this board once the player has seen the panel open.
+    SaveManager::SavePlayBoard(SaveType::ContinueBoard);
+    game_.endGameUI->transform().setLocalScale(Vector3::one());
+}
+
+}  // namespace dice

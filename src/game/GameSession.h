@@ -1,0 +1,46 @@
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "engine/routine/Routine.h"
+#include "persistence/SaveType.h"
+
+namespace dice {
+
+class GameController;
+
+// The life of a game: the scene's start-up, starting a new game or resuming the saved one, restarting,
+// giving up, returning home, the end of a game, and the undo and resume snapshots taken along the way.
+class GameSession {
+public:
+    explicit GameSession(GameController& game) : game_(game) {}
+
+    bool isGameEnded() const { return isGameEnded_; }
+
+    void Start();
+    // `type` is "New" or "Resume".
+    void StartGame(const std::string& type);
+    void Resume();
+    void Restart();
+    void GiveUp();
+    void ReturnHome();
+    engine::Routine EndGame();
+    // Which of Undo and Bomb may be pressed now.
+    void UpdateButtons();
+
+    void SaveJsonUndo();
+    void SaveJsonResume();
+
+private:
+    void ClearSlots(std::initializer_list<SaveType> slots);
+    // The resume snapshot's score when all three resume slots hold a whole snapshot; nothing otherwise
+    // (a damaged slot has been reported by the save layer).
+    std::optional<int> UsableResumeScore();
+
+    GameController& game_;
+    bool isGameEnded_ = false;
+};
+
+}  // namespace dice

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+class RectTransform;
+}
+
+namespace dice {
+
+class GameController;
+
+// The score of one game: the shown score counting up toward the total, the praise over a chain, the
+// in-game high score following the score, and the score goal's slider.
+class ScoreKeeper {
+public:
+    explicit ScoreKeeper(GameController& game) : game_(game) {}
+
+    int score() const { return score_; }
+    int lerpScore() const { return lerpScore_; }
+    int lastMarkGoal() const { return lastMarkGoal_; }
+
+    // A new scene starts from nothing; a resumed game from its saved score, already counted up.
+    void Reset();
+    void Restore(int savedScore);
+    void Update();
+    engine::Routine addScore(int amount, int comboCount, engine::Vector3 pos);
+
+private:
+    // Shows the praise text over `pos` and returns its label, or nothing when it has no layout.
+    engine::Ref<engine::RectTransform> ShowPraise(int amount, int comboCount, engine::Vector3 pos);
+    // The in-game high score follows the score once it has been passed.
+    void FollowHighScore();
+
+    GameController& game_;
+    int score_ = 0;
+    int lerpScore_ = 0;
+    int lastMarkGoal_ = 0;
+};
+
+}  // namespace dice
