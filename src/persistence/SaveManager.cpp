@@ -102,15 +102,15 @@ void SaveManager::WritePlayBoard(SaveType type, const std::vector<TileInfo>& til
     } else if (type != SaveType::ResumeBoard || !IsFull(tiles)) {
         text = SaveFormat::FormatBoard(tiles);
     }
-    Directory().Write(FileName(type), text);
+    Directory().WriteAtFrameEnd(FileName(type), std::move(text));
 }
 
 void SaveManager::WritePlayDice(SaveType type, const std::vector<DiceInfo>& dice) {
-    Directory().Write(FileName(type), SaveFormat::FormatPlayDice(dice));
+    Directory().WriteAtFrameEnd(FileName(type), SaveFormat::FormatPlayDice(dice));
 }
 
 void SaveManager::WriteScore(SaveType type, int score) {
-    Directory().Write(FileName(type), SaveFormat::FormatScore({score}));
+    Directory().WriteAtFrameEnd(FileName(type), SaveFormat::FormatScore({score}));
     engine::Log::Warning(std::string(MemberName(type)) + " saved");
 }
 
@@ -142,7 +142,7 @@ std::optional<std::vector<ScoreInfo>> SaveManager::LoadScore(SaveType type) {
 
 void SaveManager::ClearJson(SaveType type) {
     const std::string name = FileName(type);
-    if (Directory().Exists(name)) Directory().Write(name, "");
+    if (Directory().Exists(name)) Directory().WriteAtFrameEnd(name, "");
     engine::Log::Warning(std::string(MemberName(type)) + ".json Cleared");
 }
 
@@ -154,7 +154,7 @@ bool SaveManager::CheckJson() {
 bool SaveManager::CheckJson(SaveType type) {
     const std::string name = FileName(type);
     if (!Directory().Exists(name)) {
-        Directory().Create(name);
+        Directory().WriteAtFrameEnd(name, "");
         return false;
     }
     const auto text = Directory().Read(name);

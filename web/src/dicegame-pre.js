@@ -69,10 +69,14 @@
     if (!storage.running) setTimeout(function () { if (storage.dirty && !storage.running) store(); }, 0);
   };
 
-  // A page being hidden may never come back: store what is pending at once.
-  addEventListener('pagehide', function () { if (storage.dirty && !storage.running) store(); });
+  // A page being hidden may never come back: write what the game holds and store it at once.
+  function storeNow() {
+    if (Module['_dicegame_flush_storage']) Module['_dicegame_flush_storage']();
+    if (storage.dirty && !storage.running) store();
+  }
+  addEventListener('pagehide', storeNow);
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden' && storage.dirty && !storage.running) store();
+    if (document.visibilityState === 'hidden') storeNow();
   });
 
   Module['preRun'] = [].concat(Module['preRun'] || [], loadStorage);

@@ -1,6 +1,7 @@
 #include "engine/core/FrameLoop.h"
 
 #include "engine/platform/Platform.h"
+#include "engine/storage/DataDirectory.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -16,6 +17,8 @@ void FrameLoop::Frame() {
     platform_.Render(scene_);
     scene_.routines().ResumeEndOfFrame();
     scene_.FlushDestroyed();
+    // One write per changed file per frame, whatever the frame changed how often.
+    DataDirectory::FlushAll();
 }
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #include "engine/storage/DataDirectory.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/log/Log.h"
@@ -13,8 +16,13 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-// Proves at start-up that the folder takes files; removed again at once.
-constexpr const char* kProbeName = "write-probe";
+// Temporary files are "<target>.tmp-<process>-<count>"; older builds wrote "<target>.tmp".
+constexpr std::string_view kTempMark = ".tmp";
+
+std::vector<DataDirectory*>& OpenDirectories() {
+    static std::vector<DataDirectory*> directories;
+    return directories;
+}
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
@@ -30,50 +38,113 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
     return {};
 }
 
-// The new content is on the disk before the rename makes it the file's content.
-std::error_code WriteAtomically(const fs::path& target, std::string_view bytes) {
-    fs::path temp = target;
-    temp += ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// A new file of a name nobody else uses: it can never be a symlink planted beforehand, nor a file that
+// another write is filling.
+int CreateTemporary(const fs::path& target, fs::path& temp) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target;
+        temp += std::string(kTempMark) + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// The new content is on the disk before the rename makes it the file's content. With `target` empty the
+// temporary file only proves that the folder takes files.
+std::error_code WriteAtomically(const fs::path& target, std::string_view bytes,
+                                DataDirectory::DiskWrites& counts, const fs::path& probeIn = {}) {
+    fs::path temp;
+    const int fd = CreateTemporary(probeIn.empty() ? target : probeIn / "write-probe", temp);
     if (fd < 0) return LastError();
     std::error_code error = WriteAll(fd, bytes);
     if (!error && ::fsync(fd) != 0) error = LastError();
+    ++counts.syncs;
     if (::close(fd) != 0 && !error) error = LastError();
+    if (!error && !probeIn.empty()) {
+        ::unlink(temp.c_str());
+        return {};
+    }
     if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = LastError();
     if (error) ::unlink(temp.c_str());
+    if (!error) ++counts.files;
     return error;
 }
 
-// A missing file is not an error: it simply has no content.
+// A missing file is not an error: it simply has no content. Anything but a regular file of sensible
+// size is: a FIFO would block the start, a device could be endless, a symlink may point anywhere.
 std::optional<std::string> ReadWhole(const fs::path& file, std::error_code& error) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR) error = LastError();
+        if (errno == ELOOP) {
+            error = std::make_error_code(std::errc::not_supported);
+        } else if (errno != ENOENT && errno != ENOTDIR) {
+            error = LastError();
+        }
         return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = LastError();
+    } else if (!S_ISREG(info.st_mode)) {
+        error = std::make_error_code(std::errc::not_supported);
+    } else if (static_cast<std::uint64_t>(info.st_size) > DataDirectory::kReadLimit) {
+        error = std::make_error_code(std::errc::file_too_large);
     }
     std::string bytes;
     char buffer[8192];
-    for (;;) {
+    while (!error) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) error = LastError();
         if (got <= 0) break;
         bytes.append(buffer, static_cast<std::size_t>(got));
+        // A file that grows while it is read is no save either.
+        if (bytes.size() > DataDirectory::kReadLimit) error = std::make_error_code(std::errc::file_too_large);
     }
     ::close(fd);
     if (error) return std::nullopt;
     return bytes;
 }
 
+std::string Describe(const std::error_code& error) {
+    if (error == std::errc::not_supported) return "not a regular file";
+    if (error == std::errc::file_too_large)
+        return "larger than " + std::to_string(DataDirectory::kReadLimit) + " bytes";
+    return error.message();
+}
+
 // Makes renames and removals durable too. Best effort: not every file system can sync a folder.
-void SyncFolder(const fs::path& folder) {
+void SyncFolder(const fs::path& folder, DataDirectory::DiskWrites& counts) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
+    ++counts.syncs;
     ::close(fd);
 }
 
+bool IsTemporaryName(const std::string& name) {
+    const auto mark = name.rfind(kTempMark);
+    if (mark == std::string::npos || mark == 0) return false;
+    const std::string_view rest = std::string_view(name).substr(mark + kTempMark.size());
+    return rest.empty() || rest.front() == '-';
+}
+
 }  // namespace
+
+DataDirectory::DataDirectory(fs::path path) : path_(std::move(path)) { OpenDirectories().push_back(this); }
+
+DataDirectory::~DataDirectory() {
+    Flush();
+    auto& open = OpenDirectories();
+    open.erase(std::remove(open.begin(), open.end(), this), open.end());
+}
+
+void DataDirectory::FlushAll() {
+    for (DataDirectory* directory : OpenDirectories()) directory->Flush();
+}
 
 fs::path DataDirectory::DefaultPath() {
     // Relative values of XDG_DATA_HOME are invalid by its own rules and are ignored.
@@ -88,10 +159,10 @@ bool DataDirectory::Open() {
     std::error_code error;
     fs::create_directories(path_, error);
     if (!error && !fs::is_directory(path_, error)) error = std::make_error_code(std::errc::not_a_directory);
-    if (!error) error = WriteAtomically(path_ / kProbeName, {});
+    if (!error) error = WriteAtomically({}, {}, diskWrites_, path_);
     if (!error) {
-        ::unlink((path_ / kProbeName).c_str());
         inMemory_ = false;
+        RemoveStaleTemporaries();
         return true;
     }
     Log::Error("Data directory " + path_.string() + " is not usable (" + error.message() +
@@ -100,46 +171,145 @@ bool DataDirectory::Open() {
     return false;
 }
 
+void DataDirectory::RemoveStaleTemporaries() {
+    std::error_code error;
+    for (fs::directory_iterator it(path_, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code ignored;
+        // A folder of such a name is no file of ours; a symlink goes (the link, never its target).
+        if (IsTemporaryName(name) && it->symlink_status(ignored).type() != fs::file_type::directory) {
+            ::unlink(it->path().c_str());
+        }
+    }
+}
+
 std::optional<std::string> DataDirectory::Read(const std::string& name) const {
     if (!Usable(name)) return std::nullopt;
+    if (const auto found = dirty_.find(name); found != dirty_.end()) return found->second;
+    return ReadStored(name);
+}
+
+std::optional<std::string> DataDirectory::ReadStored(const std::string& name) const {
     if (const auto kept = memory_.find(name); kept != memory_.end()) return kept->second;
     std::error_code error;
     std::optional<std::string> bytes = ReadWhole(path_ / name, error);
     // In memory-only mode the folder is known to be broken and that was said once already.
-    if (error && !inMemory_) {
-        Log::Error("Could not read " + (path_ / name).string() + " (" + error.message() + ")");
-    }
+    if (error && !inMemory_)
+        Log::Error("Could not read " + (path_ / name).string() + " (" + Describe(error) + ")");
     return bytes;
 }
 
 bool DataDirectory::Write(const std::string& name, std::string_view bytes) {
     if (!Usable(name)) return false;
+    dirty_.erase(name);
+    const Stored stored = Store(name, bytes);
+    if (stored == Stored::Written) Changed();
+    return stored != Stored::Failed;
+}
+
+bool DataDirectory::WriteAtFrameEnd(const std::string& name, std::string bytes) {
+    if (!Usable(name)) return false;
+    dirty_.insert_or_assign(name, std::move(bytes));
+    return true;
+}
+
+DataDirectory::Stored DataDirectory::Store(const std::string& name, std::string_view bytes) {
     if (inMemory_) {
         memory_.insert_or_assign(name, std::string(bytes));
-        return true;
+        return Stored::Unchanged;
     }
     // The game saves the same snapshot several times per move; a file that already holds these bytes
     // is left alone, which spares a flush to the disk each time.
     if (!memory_.contains(name)) {
         std::error_code ignored;
-        if (const auto current = ReadWhole(path_ / name, ignored); current && *current == bytes) return true;
+        if (const auto current = ReadWhole(path_ / name, ignored); current && *current == bytes)
+            return Stored::Unchanged;
     }
-    if (const std::error_code error = WriteAtomically(path_ / name, bytes)) {
+    if (const std::error_code error = WriteAtomically(path_ / name, bytes, diskWrites_)) {
         Log::Error("Could not save " + (path_ / name).string() + " (" + error.message() +
                    "); the change is kept in memory only");
         memory_.insert_or_assign(name, std::string(bytes));
-        return false;
+        return Stored::Failed;
     }
     memory_.erase(name);
-    Changed();
-    return true;
+    return Stored::Written;
+}
+
+void DataDirectory::Flush() {
+    if (dirty_.empty()) return;
+    Contents dirty = std::move(dirty_);
+    dirty_.clear();
+    bool changed = false;
+    for (const FileSet& set : sets_) CommitSet(set, dirty, changed);
+    for (const auto& [name, bytes] : dirty) changed = Store(name, bytes) == Stored::Written || changed;
+    if (changed) Changed();
+}
+
+void DataDirectory::CommitSet(const FileSet& set, Contents& dirty, bool& changed) {
+    const bool touched = std::any_of(set.members.begin(), set.members.end(),
+                                     [&](const std::string& member) { return dirty.contains(member); });
+    if (!touched) return;
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    for (const std::string& member : set.members) {
+        const auto found = dirty.find(member);
+        const std::optional<std::string> text =
+            found != dirty.end() ? std::optional<std::string>(found->second) : ReadStored(member);
+        record[member] = text ? nlohmann::ordered_json(*text) : nlohmann::ordered_json();
+    }
+    // The record first: once it is whole, the loader can finish the set from it whatever happens next.
+    const std::string recordText =
+        record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    changed = Store(set.record, recordText) == Stored::Written || changed;
+    for (const std::string& member : set.members) {
+        const auto found = dirty.find(member);
+        if (found == dirty.end()) continue;
+        changed = Store(member, found->second) == Stored::Written || changed;
+        dirty.erase(found);
+    }
+}
+
+void DataDirectory::CommitTogether(std::string record, std::vector<std::string> members) {
+    if (!Usable(record) ||
+        !std::all_of(members.begin(), members.end(), [this](const std::string& m) { return Usable(m); })) {
+        return;
+    }
+    sets_.push_back({std::move(record), std::move(members)});
+    RecoverSet(sets_.back());
+}
+
+void DataDirectory::RecoverSet(const FileSet& set) {
+    const std::optional<std::string> text = Read(set.record);
+    if (!text) return;
+    const auto record = nlohmann::ordered_json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    const bool whole =
+        record.is_object() && std::all_of(set.members.begin(), set.members.end(), [&](const auto& m) {
+            return record.contains(m) && (record[m].is_string() || record[m].is_null());
+        });
+    if (!whole) {
+        Log::Error("Commit record " + set.record + " is damaged; its files are used as they are");
+        return;
+    }
+    for (const std::string& member : set.members) {
+        const nlohmann::ordered_json& wanted = record[member];
+        const std::optional<std::string> held = Read(member);
+        const std::optional<std::string> want =
+            wanted.is_string() ? std::optional<std::string>(wanted.get<std::string>()) : std::nullopt;
+        if (held == want) continue;
+        Log::Warning(member + " was left from another moment than " + set.record + "; restored from it");
+        if (want) {
+            Write(member, *want);
+        } else {
+            Remove(member);
+        }
+    }
 }
 
 bool DataDirectory::Exists(const std::string& name) const {
     if (!Usable(name)) return false;
+    if (dirty_.contains(name)) return true;
     if (const auto kept = memory_.find(name); kept != memory_.end()) return kept->second.has_value();
     std::error_code ignored;
-    return fs::is_regular_file(path_ / name, ignored);
+    return fs::is_regular_file(fs::symlink_status(path_ / name, ignored));
 }
 
 bool DataDirectory::Create(const std::string& name) {
@@ -150,6 +320,7 @@ bool DataDirectory::Create(const std::string& name) {
 bool DataDirectory::Rename(const std::string& from, const std::string& to) {
     if (!Usable(from) || !Usable(to)) return false;
     if (from == to) return Exists(from);
+    Flush();
     if (inMemory_ || memory_.contains(from)) {
         // The newest content is not on the disk: move it by hand.
         const std::optional<std::string> bytes = Read(from);
@@ -176,6 +347,7 @@ bool DataDirectory::Rename(const std::string& from, const std::string& to) {
 
 bool DataDirectory::Remove(const std::string& name) {
     if (!Usable(name)) return false;
+    dirty_.erase(name);
     if (inMemory_) {
         memory_.insert_or_assign(name, std::nullopt);
         return true;
@@ -200,8 +372,8 @@ bool DataDirectory::Usable(const std::string& name) const {
     return plain;
 }
 
-void DataDirectory::Changed() const {
-    SyncFolder(path_);
+void DataDirectory::Changed() {
+    SyncFolder(path_, diskWrites_);
     if (writeListener_) writeListener_();
 }
 

@@ -6,27 +6,63 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 // The folder that keeps the player's progress, with whole-file operations by plain file name.
-// Every write goes through a temporary file, fsync and a rename, so a crash leaves either the old or
+// Every write goes through a new temporary file, fsync and a rename, so a crash leaves either the old or
 // the new content, never a torn file.
+//
+// The game's own saves are deferred: WriteAtFrameEnd marks a file dirty and keeps its newest bytes,
+// which every read sees at once; Flush writes each dirty file once. The frame loop flushes every open
+// directory at the end of each frame (FlushAll), and a directory flushes when it goes (at quit), so a
+// crash loses at most the current frame's changes. Files declared as a set are committed together: a
+// commit record holding all of their texts is written first, and the loader rolls the set forward to
+// it, so after a crash they are all from one moment.
 //
 // Nothing here throws or stops the game: a folder that cannot be used switches to memory-only mode
 // (one error line), and a single failed write keeps its content in memory so the game goes on.
 class DataDirectory {
 public:
-    explicit DataDirectory(std::filesystem::path path) : path_(std::move(path)) {}
+    // Files larger than this are not read: no save of the game comes near it, and a file that does is
+    // not the game's own (a device, a runaway copy).
+    static constexpr std::size_t kReadLimit = 4 * 1024 * 1024;
+
+    // What reached the disk, for tests and benchmarks.
+    struct DiskWrites {
+        int files = 0;
+        int syncs = 0;
+    };
+
+    explicit DataDirectory(std::filesystem::path path);
+    // Flushes what is still dirty.
+    ~DataDirectory();
+    DataDirectory(const DataDirectory&) = delete;
+    DataDirectory& operator=(const DataDirectory&) = delete;
 
     // $XDG_DATA_HOME/dicegame, else $HOME/.local/share/dicegame, else ./dicegame-data.
     static std::filesystem::path DefaultPath();
+    // Flushes every directory that exists; the frame loop calls it once at the end of each frame.
+    static void FlushAll();
 
-    // Creates the folder and proves it writable; false (and memory-only mode) when it is not.
+    // Creates the folder, removes temporary files a crash left behind and proves the folder writable;
+    // false (and memory-only mode) when it is not.
     bool Open();
 
+    // Only regular files are read (a FIFO, a device or a folder of that name reads as an error), up to
+    // kReadLimit bytes.
     std::optional<std::string> Read(const std::string& name) const;
+    // At once, bypassing the frame's batch.
     bool Write(const std::string& name, std::string_view bytes);
+    // Marks the file dirty; reads see the bytes at once, the disk at the next Flush.
+    bool WriteAtFrameEnd(const std::string& name, std::string bytes);
+    // Writes every dirty file (sets first, through their commit record); one folder sync at the end.
+    void Flush();
+    // `members` are committed together from now on, through the commit record `record`. Declaring the
+    // set also recovers it: members whose text differs from the record's are rewritten from it.
+    void CommitTogether(std::string record, std::vector<std::string> members);
+
     bool Exists(const std::string& name) const;
     // An empty file, unless the file already exists.
     bool Create(const std::string& name);
@@ -37,18 +73,38 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     bool inMemory() const { return inMemory_; }
-    // Called after every change that reached the disk (the web build syncs its browser storage there).
+    const DiskWrites& diskWrites() const { return diskWrites_; }
+    // Called after every change that reached the disk, once per flush (the web build syncs its browser
+    // storage there).
     void SetWriteListener(std::function<void()> listener) { writeListener_ = std::move(listener); }
 
 private:
+    using Contents = std::map<std::string, std::string, std::less<>>;
+    enum class Stored { Unchanged, Written, Failed };
+    struct FileSet {
+        std::string record;
+        std::vector<std::string> members;
+    };
+
     bool Usable(const std::string& name) const;
-    void Changed() const;
+    // The disk's content of a file, bypassing what is dirty.
+    std::optional<std::string> ReadStored(const std::string& name) const;
+    // One file to the disk, or to memory when that fails.
+    Stored Store(const std::string& name, std::string_view bytes);
+    void CommitSet(const FileSet& set, Contents& dirty, bool& changed);
+    void RecoverSet(const FileSet& set);
+    void RemoveStaleTemporaries();
+    void Changed();
 
     std::filesystem::path path_;
     bool inMemory_ = false;
     // Files whose newest state exists only here: every file in memory-only mode, otherwise those whose
     // last change failed on disk. An empty value means the file was removed.
     std::map<std::string, std::optional<std::string>, std::less<>> memory_;
+    // Written at the next flush.
+    Contents dirty_;
+    std::vector<FileSet> sets_;
+    DiskWrites diskWrites_;
     std::function<void()> writeListener_;
 };
 

@@ -95,7 +95,7 @@ std::vector<std::string> PreferenceStore::Keys() const {
 void PreferenceStore::Save() {
     // Strings that are not valid UTF-8 are written with replacement characters rather than throwing.
     const std::string text = values_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    directory_.Write(kFileName, text);
+    directory_.WriteAtFrameEnd(kFileName, text);
 }
 
 }  // namespace engine

@@ -9,8 +9,8 @@
 namespace engine {
 
 // Small lasting values (charges, flags, high score...) by key, as integers or strings, kept in
-// "prefs.json" in the data directory. Every change rewrites the whole file atomically at once, so the
-// file always holds a complete store.
+// "prefs.json" in the data directory. A change is seen by reads at once and marks the file dirty; the
+// whole file is rewritten atomically once at the end of the frame, so it always holds a complete store.
 class PreferenceStore {
 public:
     static constexpr const char* kFileName = "prefs.json";

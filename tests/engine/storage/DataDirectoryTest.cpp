@@ -94,11 +94,12 @@ TEST_F(DataDirectoryTest, FailedWriteIsLoggedAndKeptInMemory) {
 TEST_F(DataDirectoryTest, LaterChangesThatReachTheDiskReplaceTheInMemoryCopy) {
     DataDirectory directory(root_);
     ASSERT_TRUE(directory.Open());
-    // A folder where the temporary file goes makes the write fail before the target is touched.
+    // A folder in the file's place makes the final rename fail; the memory copy is the newest anyway.
     const auto failWrite = [&](const std::string& bytes) {
-        fs::create_directories(root_ / "slot.tmp" / "inside");
+        fs::remove(root_ / "slot");
+        fs::create_directories(root_ / "slot" / "inside");
         EXPECT_FALSE(directory.Write("slot", bytes));
-        fs::remove_all(root_ / "slot.tmp");
+        fs::remove_all(root_ / "slot");
     };
     failWrite("only in memory");
     EXPECT_TRUE(directory.Write("slot", "saved"));

@@ -15,6 +15,8 @@ protected:
     // A new directory and store on the same folder, as after the app was closed and started again.
     struct Session {
         explicit Session(const fs::path& folder) : directory(folder), store(directory) {
+            // The earlier session's frame has ended: what it changed is on the disk.
+            DataDirectory::FlushAll();
             directory.Open();
             store.Load();
         }

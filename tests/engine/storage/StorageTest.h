@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/log/Log.h"
+#include "engine/storage/DataDirectory.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -32,7 +33,9 @@ protected:
         std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
+    // What reached the disk: the saves are written at the end of a frame, or by a flush as here.
     static std::string FileText(const std::filesystem::path& file) {
+        DataDirectory::FlushAll();
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }

@@ -32,6 +32,8 @@ protected:
         SaveManager::WritePlayBoard(SaveType::ResumeBoard, tiles);
         SaveManager::WritePlayDice(SaveType::ResumeDice, {{3}, {1}});
         SaveManager::WriteScore(SaveType::ResumeScore, 40);
+        // On the disk, as at the end of the frame that saved it.
+        engine::DataDirectory::FlushAll();
     }
 
     static std::vector<std::string> ErrorLines() {

@@ -124,11 +124,14 @@ protected:
         Frame();
     }
 
+    // What reached the disk: the saves are written at the end of a frame, or by a flush as here.
     std::string FileText(SaveType slot) const {
+        engine::DataDirectory::FlushAll();
         std::ifstream in(root_ / SaveManager::FileName(slot), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     bool FileExists(SaveType slot) const {
+        engine::DataDirectory::FlushAll();
         return std::filesystem::exists(root_ / SaveManager::FileName(slot));
     }
     void PutFile(SaveType slot, const std::string& bytes) const {

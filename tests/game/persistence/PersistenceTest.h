@@ -36,9 +36,14 @@ protected:
         engine::Log::ClearCapture();
     }
 
-    bool FileExists(const std::string& name) const { return std::filesystem::exists(root_ / name); }
+    // What reached the disk: the saves are written at the end of a frame, or by a flush as here.
+    bool FileExists(const std::string& name) const {
+        engine::DataDirectory::FlushAll();
+        return std::filesystem::exists(root_ / name);
+    }
 
     std::string FileText(const std::string& name) const {
+        engine::DataDirectory::FlushAll();
         std::ifstream in(root_ / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }

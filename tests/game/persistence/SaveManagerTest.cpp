@@ -144,6 +144,7 @@ TEST_F(SaveManagerTest, WritesLeaveOnlyTheSlotFiles) {
     SaveManager::WritePlayBoard(SaveType::UndoBoard, MakeBoard([](int, int) { return 1; }));
     SaveManager::WritePlayDice(SaveType::UndoPlayDice, {{2}});
     SaveManager::WriteScore(SaveType::UndoScore, 10);
+    engine::DataDirectory::FlushAll();
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(root_)) {
         names.push_back(entry.path().filename().string());

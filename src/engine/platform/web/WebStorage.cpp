@@ -14,4 +14,8 @@ void WebStorage::Attach(DataDirectory& directory) {
 
 }  // namespace engine
 
+// The page calls this when it is hidden or closed, so what the game changed since the last frame's end
+// is in the folder before the browser storage is synced.
+extern "C" EMSCRIPTEN_KEEPALIVE void dicegame_flush_storage() { engine::DataDirectory::FlushAll(); }
+
 #endif

@@ -6,7 +6,8 @@ class DataDirectory;
 
 // In the browser the data directory lives in the page's persistent storage (IndexedDB): the page loads
 // it into the mounted folder before main() runs, and stores the folder again whenever it is told that
-// something changed. Several changes in one frame make one store.
+// something changed. The game's files are written once at the end of a frame, so a frame makes at most
+// one store; a page being hidden flushes first (dicegame_flush_storage) and stores at once.
 class WebStorage {
 public:
     // Tells the page after every change of the directory that reached its folder.
