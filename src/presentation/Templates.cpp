@@ -52,6 +52,24 @@ engine::ParticleSettings FuseSparks() {
     return spark;
 }
 
+// One flash of the explosion art that swells and fades where the die was, under the flying shards.
+engine::ParticleSettings BlastFlash() {
+    engine::ParticleSettings flash;
+    flash.maxParticles = 1;
+    flash.burstCount = 1;
+    flash.duration = 0.1f;
+    flash.lifetime = 0.3f;
+    flash.startSpeedMin = 0;
+    flash.startSpeedMax = 0;
+    flash.startSize = 1.3f;
+    flash.endSize = 2.1f;
+    flash.startColor = engine::Color::white();
+    flash.endColor = Hex("#FFFFFF00");
+    flash.sprite = engine::SpriteLibrary::Get("effects/explosion");
+    flash.sortingOrder = kBombOrder;
+    return flash;
+}
+
 engine::ParticleSettings Shards(const char* spriteId, int count, float lifetime, float size) {
     engine::ParticleSettings shards;
     shards.maxParticles = count;
@@ -62,8 +80,9 @@ engine::ParticleSettings Shards(const char* spriteId, int count, float lifetime,
     shards.startSpeedMax = 4;
     shards.startSize = size;
     shards.endSize = 0;
-    shards.startColor = engine::Color::white();
-    shards.endColor = Hex("#FFE9C400");
+    // Warm, so the shards show against the pale tiles.
+    shards.startColor = Hex("#FFB547");
+    shards.endColor = Hex("#FF6A1F00");
     shards.gravity = {0, -6};
     shards.sprite = engine::SpriteLibrary::Get(spriteId);
     shards.sortingOrder = kShardOrder;
@@ -103,6 +122,8 @@ engine::Template Templates::DiceBreakParticle() {
         engine::GameObject* root = scene.CreateObject("DiceBreakParticle");
         root->AddComponent<engine::ParticleSystem>()->settings = Shards("effects/particle", 16, 0.6f, 0.28f);
         // Shorter-lived than the root's shards, so the root's effect outlives them.
+        engine::GameObject* flash = scene.CreateObject("Flash", &root->transform());
+        flash->AddComponent<engine::ParticleSystem>()->settings = BlastFlash();
         engine::GameObject* stars = scene.CreateObject("Stars", &root->transform());
         stars->AddComponent<engine::ParticleSystem>()->settings =
             Shards("effects/star_particle", 6, 0.45f, 0.22f);
