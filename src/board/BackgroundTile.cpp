@@ -91,8 +91,7 @@ std::string BackgroundTile::getTileYIndex() const { return NameCharacter(gameObj
 void BackgroundTile::setDiceToTile(engine::Ref<engine::GameObject> die) {
     if (!die) return;
     die->transform().SetParent(&transform(), true);
-    if (engine::SpriteRenderer* body = BodyOf(*die)) body->setSortingOrder(1);
-    if (engine::SpriteRenderer* face = Dice::FaceOf(*die)) face->setSortingOrder(2);
+    Dice::SetSortingOrders(*die, 1);
     isOccupied = true;
     if (std::optional<int> level = Dice::FaceLevel(*die)) tileLevel = *level;
     StartRoutine(moveDiceToTile(die));

@@ -83,6 +83,12 @@ engine::SpriteRenderer* Dice::FaceOf(const engine::GameObject& die) { return Ren
 
 engine::SpriteRenderer* Dice::SnowOf(const engine::GameObject& die) { return RendererOfChild(die, 1); }
 
+void Dice::SetSortingOrders(engine::GameObject& die, int bodyOrder) {
+    if (auto* body = die.GetComponent<engine::SpriteRenderer>()) body->setSortingOrder(bodyOrder);
+    if (engine::SpriteRenderer* face = FaceOf(die)) face->setSortingOrder(bodyOrder + 1);
+    if (engine::SpriteRenderer* snow = SnowOf(die)) snow->setSortingOrder(bodyOrder + 2);
+}
+
 std::optional<int> Dice::FaceLevel(const engine::GameObject& die) {
     const engine::SpriteRenderer* face = FaceOf(die);
     if (!face || !face->sprite()) return std::nullopt;

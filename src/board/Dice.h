@@ -41,6 +41,9 @@ public:
     static engine::SpriteRenderer* SnowOf(const engine::GameObject& die);
     // The level 1 to 6 named by a die's face sprite ("One" to "Six"); nothing for any other name.
     static std::optional<int> FaceLevel(const engine::GameObject& die);
+    // Draws a die's body at `bodyOrder`, its face just above and its snow decoration above both, wherever
+    // the die is moved (board, holder, a lifted piece).
+    static void SetSortingOrders(engine::GameObject& die, int bodyOrder);
 
 protected:
     void Start() override;

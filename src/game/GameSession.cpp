@@ -14,6 +14,7 @@
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
 #include "presentation/SoundManager.h"
+#include "presentation/UIController.h"
 
 namespace dice {
 
@@ -173,6 +174,7 @@ engine::Routine GameSession::EndGame() {
     game_.endGameUI->SetActive(true);
     game_.secondChanceBtn->SetActive(PlayerInfo::GetSecondChance() != 1);
     PlayerInfo::SetHighScore(game_.GetScore());
+    if (UIController::instance) UIController::instance->ShowFinalScore(game_.GetLerpScore());
     while (timer < kEndGameOpenTime) {
         timer += engine::Time::deltaTime();
         engine::Transform& panel = game_.endGameUI->transform();

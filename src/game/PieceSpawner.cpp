@@ -28,7 +28,6 @@ constexpr float kSpawnSpeed = 15;
 constexpr Vector3 kSpawnStart{1, -3, 0};
 constexpr float kSpawnStartDegrees = -100;
 constexpr int kHolderBodyOrder = 4;
-constexpr int kHolderFaceOrder = 5;
 
 }  // namespace
 
@@ -92,8 +91,7 @@ engine::GameObject* PieceSpawner::CreatePieceDie(std::optional<int> level) {
     t.setLocalRotation(engine::Quaternion::Euler(kSpawnStartDegrees));
     SetHolderColliderEnabled(false);
     engine::SpriteRenderer* face = Dice::FaceOf(*die);
-    if (auto* body = die->GetComponent<engine::SpriteRenderer>()) body->setSortingOrder(kHolderBodyOrder);
-    if (face) face->setSortingOrder(kHolderFaceOrder);
+    Dice::SetSortingOrders(*die, kHolderBodyOrder);
     if (level) {
         if (face) face->setSprite(Dice::getDiceSprite(static_cast<Dice::diceLevel>(*level - 1)));
         die->GetComponent<Dice>()->SetLevel(*level);

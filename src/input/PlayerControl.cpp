@@ -15,10 +15,11 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/random/Random.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/time/Time.h"
 #include "game/GameController.h"
 #include "input/TouchManager.h"
+#include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
 #include "presentation/GameAssets.h"
 #include "presentation/SoundManager.h"
@@ -36,9 +37,13 @@ constexpr float kMotionFactor = 0.2f;
 constexpr float kTurnLegSeconds = 0.03f;
 constexpr float kTurnFactor = 0.3f;
 constexpr double kSpawnDelay = 0.2;
-// Sorting orders of a die's body and face while it sits in the holder, above the board's dice.
+// Sorting order of a die's body while it sits in the holder, above the board's dice (face and snow
+// above it).
 constexpr int kHolderBodyOrder = 4;
-constexpr int kHolderFaceOrder = 5;
+// A lifted piece is drawn over the score ribbon and the buttons it crosses.
+constexpr int kLiftedBodyOrder = engine::SceneRenderer::kAboveOverlayOrder;
+// With "Piece above finger" on, the carried piece floats about a tile above the touch point.
+constexpr engine::Vector2 kAboveFinger{0, 1.1f};
 constexpr Vector3 kPairLeft{-0.5f, 0, 0};
 constexpr Vector3 kPairRight{0.5f, 0, 0};
 
@@ -65,11 +70,6 @@ const TurnRow* TurnRowFor(const Vector3& recorded) {
     return nullptr;
 }
 
-void SetHolderSortingOrders(engine::GameObject& die) {
-    if (auto* body = die.GetComponent<engine::SpriteRenderer>()) body->setSortingOrder(kHolderBodyOrder);
-    if (auto* face = Dice::FaceOf(die)) face->setSortingOrder(kHolderFaceOrder);
-}
-
 }  // namespace
 
 void PlayerControl::Awake() { instance = this; }
@@ -93,6 +93,10 @@ void PlayerControl::Start() {
     tempTile = {};
     isDiceMoving = false;
     transform().setPosition(originalPos);
+}
+
+engine::Vector2 PlayerControl::CarryOffset() {
+    return PlayerInfo::GetPieceAboveFinger() != 0 ? kAboveFinger : engine::Vector2{};
 }
 
 engine::CircleCollider2D* PlayerControl::grabArea() const {
@@ -137,7 +141,7 @@ void PlayerControl::OnTouchDrag(engine::Touch eventData) {
     const Vector3 finger(mousePos.x, mousePos.y, 0);
     if (Vector3::SqrDistance(startMousePos, finger) > kLiftDistance * kLiftDistance && !isRotating) {
         // Moved here, inside the touch event, so the piece is under the finger in this very frame.
-        transform().setPosition(finger);
+        transform().setPosition(finger + Vector3(CarryOffset(), 0));
         if (!isDiceMoving) StartRoutine(MovingDice());
     }
     TestPlacement();
@@ -181,8 +185,10 @@ void PlayerControl::OnTouchUp(engine::Touch eventData) {
 engine::Routine PlayerControl::MovingDice() {
     SetGrabRadius(kLiftedRadius);
     SoundManager::PlaySound(Sound::PickDice);
-    for (int i = 0; i < pieceDiceCount(); ++i)
+    for (int i = 0; i < pieceDiceCount(); ++i) {
         originDicePos[static_cast<size_t>(i)] = pieceDie(i).localPosition();
+        Dice::SetSortingOrders(pieceDie(i).gameObject(), kLiftedBodyOrder);
+    }
     isDiceMoving = true;
     float timer = 0;
     while (timer < kLiftSeconds) {
@@ -247,7 +253,10 @@ engine::Routine PlayerControl::ReleaseDice() {
             transform().setPosition(Vector3::Lerp(transform().position(), originalPos, kMotionFactor));
             co_await engine::WaitForSecondsRealtime(kAnimationTick);
         }
-        for (int i = 0; i < pieceDiceCount(); ++i) pieceDie(i).setLocalScale(Vector3::one());
+        for (int i = 0; i < pieceDiceCount(); ++i) {
+            pieceDie(i).setLocalScale(Vector3::one());
+            Dice::SetSortingOrders(pieceDie(i).gameObject(), kHolderBodyOrder);
+        }
     }
     transform().setPosition(originalPos);
     co_await engine::EndOfFrame();
@@ -315,7 +324,7 @@ engine::Routine PlayerControl::RestorePlayDice(SaveType slot) {
 void PlayerControl::CreateRestoredDie(int level, const Vector3& localPosition) {
     engine::GameObject* die = scene().Instantiate(GameAssets::instance()->dicePrefab, transform().position(),
                                                   engine::Quaternion::identity());
-    SetHolderSortingOrders(*die);
+    Dice::SetSortingOrders(*die, kHolderBodyOrder);
     die->transform().SetParent(&transform(), true);
     die->transform().setLocalPosition(localPosition);
     die->GetComponent<Dice>()->SetLevel(level);

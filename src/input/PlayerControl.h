@@ -30,6 +30,10 @@ public:
 
     static inline engine::Ref<PlayerControl> instance;
 
+    // Where a carried piece sits from the finger: nothing, or about a tile above it with the setting
+    // "Piece above finger" on. The drop is decided by where the dice are, never by the finger.
+    static engine::Vector2 CarryOffset();
+
     engine::Vector2 mousePos;
     bool isRotating = false;
     bool isPlacable = false;

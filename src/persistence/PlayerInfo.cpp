@@ -23,6 +23,7 @@ constexpr const char* kActiveDiceTheme = "ActiveDiceTheme";
 constexpr const char* kActiveBG = "ActiveBG";
 constexpr const char* kMuteSFX = "MuteSFX";
 constexpr const char* kMuteMusic = "MuteMusic";
+constexpr const char* kPieceAboveFinger = "PieceAboveFinger";
 
 constexpr int kStartingCharges = 3;
 
@@ -167,5 +168,8 @@ void PlayerInfo::SetMuteMusic(int isMuted) {
 
 void PlayerInfo::SaveMuteSFX() { Store().SetInt(kMuteSFX, muteSFX); }
 void PlayerInfo::SaveMuteMusic() { Store().SetInt(kMuteMusic, muteMusic); }
+
+int PlayerInfo::GetPieceAboveFinger() { return Store().GetInt(kPieceAboveFinger); }
+void PlayerInfo::SetPieceAboveFinger(int isOn) { Store().SetInt(kPieceAboveFinger, isOn); }
 
 }  // namespace dice

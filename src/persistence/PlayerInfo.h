@@ -86,6 +86,11 @@ public:
     static void SetMuteMusic(int isMuted);
     static void SaveMuteSFX();
     static void SaveMuteMusic();
+
+    // "PieceAboveFinger": 1 draws a carried piece about a tile above the touch point; missing reads 0,
+    // so the piece sits under the finger until the player asks otherwise.
+    static int GetPieceAboveFinger();
+    static void SetPieceAboveFinger(int isOn);
 };
 
 }  // namespace dice

@@ -5,6 +5,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/GameController.h"
 #include "persistence/EnumName.h"
 #include "persistence/PlayerInfo.h"
@@ -28,6 +29,7 @@ void UIController::Start() {
     UpdateSFXBtn();
     updateSelectedDiceFrame();
     updateSelectedBGFrame();
+    UpdatePieceAboveFingerBtn();
     // The scene holds the panel open, so this shows it closed.
     TriggerSettingUI();
 }
@@ -36,7 +38,7 @@ void UIController::TriggerSettingUI() {
     Toggle(*settingUI);
     GameController::IsInputEnabled = !settingUI->activeInHierarchy();
     const bool overMenu = mainMenu->activeInHierarchy();
-    if (overMenu) GameController::IsInputEnabled = false;
+    if (overMenu || TutorialShowing()) GameController::IsInputEnabled = false;
     if (themeUI->activeInHierarchy()) TriggerThemeUI();
     for (const char* name : kInGameSettingButtons) {
         settingBtns->transform().Find(name)->gameObject().SetActive(!overMenu);
@@ -77,6 +79,18 @@ void UIController::CloseTutorial(engine::Ref<engine::GameObject> tutorial) {
     scene().Destroy(tutorial.get());
 }
 
+bool UIController::TutorialShowing() const {
+    for (const engine::Ref<engine::GameObject>& tutorial : {howToPlayTut, bombTut, undoTut}) {
+        if (tutorial && tutorial->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
+void UIController::ShowFinalScore(int score) {
+    if (endGameScoreTxt) endGameScoreTxt->text = std::to_string(score);
+    if (endGameBestTxt) endGameBestTxt->SetActive(score > 0 && score >= PlayerInfo::GetHighScore());
+}
+
 void UIController::UpdateSFXBtn() {
     const GameAssets& assets = *GameAssets::instance();
     SFXBtn->sprite = PlayerInfo::GetMuteSFX() != 0 ? assets.offBtn : assets.onBtn;
@@ -85,6 +99,16 @@ void UIController::UpdateSFXBtn() {
 void UIController::UpdateMusicBtn() {
     const GameAssets& assets = *GameAssets::instance();
     MusicBtn->sprite = PlayerInfo::GetMuteMusic() != 0 ? assets.offBtn : assets.onBtn;
+}
+
+void UIController::TriggerPieceAboveFinger() {
+    SoundManager::PlaySound(Sound::Button);
+    PlayerInfo::SetPieceAboveFinger(PlayerInfo::GetPieceAboveFinger() != 0 ? 0 : 1);
+    UpdatePieceAboveFingerBtn();
+}
+
+void UIController::UpdatePieceAboveFingerBtn() {
+    if (pieceAboveFingerCheck) pieceAboveFingerCheck->SetActive(PlayerInfo::GetPieceAboveFinger() != 0);
 }
 
 void UIController::updateSelectedDiceFrame() {

@@ -7,9 +7,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
-namespace engine::ui {
+namespace engine {
+class Text;
+namespace ui {
 class Image;
 }
+}  // namespace engine
 
 namespace dice {
 
@@ -37,6 +40,12 @@ public:
     engine::Ref<engine::GameObject> howToPlayTut;
     engine::Ref<engine::GameObject> bombTut;
     engine::Ref<engine::GameObject> undoTut;
+    // The end-of-game panel's final score and its new-best mark.
+    engine::Ref<engine::Text> endGameScoreTxt;
+    engine::Ref<engine::GameObject> endGameBestTxt;
+    // The "Piece above finger" check box and its mark.
+    engine::Ref<engine::ui::Image> PieceAboveFingerBtn;
+    engine::Ref<engine::GameObject> pieceAboveFingerCheck;
     // One frame per dice theme, in PlayerDiceTheme value order.
     std::vector<engine::Ref<engine::ui::Image>> diceThemes;
     // One frame per background, in PlayerBG value order.
@@ -60,6 +69,14 @@ public:
     void UpdateSFXBtn();
     void UpdateMusicBtn();
 
+    // Writes the final score on the end-of-game panel and marks it when it is the best so far (at or
+    // above the stored high score, which follows the score during play).
+    void ShowFinalScore(int score);
+
+    // Flips the "Piece above finger" setting, with the button sound.
+    void TriggerPieceAboveFinger();
+    void UpdatePieceAboveFingerBtn();
+
     // Frame the stored choice and show its preview.
     void updateSelectedDiceFrame();
     void updateSelectedBGFrame();
@@ -69,6 +86,8 @@ protected:
 
 private:
     void CloseTutorial(engine::Ref<engine::GameObject> tutorial);
+    // A tutorial card is up: it holds the piece until its own button closes it.
+    bool TutorialShowing() const;
     // The dice-theme tab when `dice`, else the background tab, with its header image.
     void ShowTab(bool dice);
     // The panel's state lives in its object: an active one closes, an inactive one opens.

@@ -119,25 +119,32 @@ engine::GameObject* DialogBuilder::Notice(const std::string& name, const std::st
 void DialogBuilder::EndGamePanel() {
     engine::GameObject* panel = ui_.Overlay("endGameUI", canvas_);
     engine::Transform& root = panel->transform();
-    engine::Transform& card = ui_.Card("endGameCard", root, {kCentre, {0, 30}, {860, 1060}})->transform();
-    ui_.Ribbon("endGameRibbon", "endGameTitle", card, {kCentre, {0, 470}, {920, 204}}, "Game Over", 76);
-    ui_.Label("endGameTxt", card, {kCentre, {0, 320}, {760, 90}}, "The board is full!", 54,
+    engine::Transform& card = ui_.Card("endGameCard", root, {kCentre, {0, 30}, {860, 1200}})->transform();
+    ui_.Ribbon("endGameRibbon", "endGameTitle", card, {kCentre, {0, 540}, {920, 204}}, "Game Over", 76);
+    ui_.Label("endGameTxt", card, {kCentre, {0, 390}, {760, 90}}, "The board is full!", 54,
               ui_.Colour("textDark"));
+    controls_.endGameScoreTxt =
+        ui_.Label("endGameScoreTxt", card, {kCentre, {0, 280}, {760, 130}}, "0", 110, ui_.Colour("textDark"));
+    engine::Text* newBest = ui_.Label("endGameBestTxt", card, {kCentre, {0, 175}, {760, 70}}, "New best!", 56,
+                                      ui_.Colour("praise", engine::Color{1.0f, 0.62f, 0.16f, 1}));
+    newBest->outlineWidth = 3;
+    newBest->gameObject().SetActive(false);
+    controls_.endGameBestTxt = &newBest->gameObject();
 
-    engine::Button* secondChance = ui_.TextButton("secondChanceBtn", card, {kCentre, {0, 170}, {640, 200}},
+    engine::Button* secondChance = ui_.TextButton("secondChanceBtn", card, {kCentre, {0, 50}, {640, 200}},
                                                   "green", "Continue", 68, "icons/video");
     ui_.Label("secondChanceTxt", secondChance->transform(), {kCentre, {0, -140}, {760, 60}},
               "Watch a video to clear the middle", 40, ui_.Colour("textMuted"), false);
     game_.secondChanceBtn = &secondChance->gameObject();
 
-    engine::Button* restart = ui_.TextButton("RestartBtn", card, {kCentre, {0, -120}, {640, 176}}, "orange",
+    engine::Button* restart = ui_.TextButton("RestartBtn", card, {kCentre, {0, -230}, {640, 176}}, "orange",
                                              "Restart", 62, "icons/restart");
     Wire(*restart, game_, [](GameController& game) { game.Restart(); });
-    engine::Button* home = ui_.TextButton("HomeBtn", card, {kCentre, {-170, -330}, {320, 150}}, "blue",
+    engine::Button* home = ui_.TextButton("HomeBtn", card, {kCentre, {-170, -420}, {320, 150}}, "blue",
                                           "Home", 52, "icons/home");
     Wire(*home, game_, [](GameController& game) { game.ReturnHome(); });
     engine::Button* giveUp =
-        ui_.TextButton("GiveUpBtn", card, {kCentre, {170, -330}, {320, 150}}, "red", "Give Up", 52);
+        ui_.TextButton("GiveUpBtn", card, {kCentre, {170, -420}, {320, 150}}, "red", "Give Up", 52);
     Wire(*giveUp, game_, [](GameController& game) { game.GiveUp(); });
     panel->SetActive(false);
     game_.endGameUI = panel;

@@ -29,8 +29,12 @@ constexpr float kTopBarHeight = 390;
 constexpr float kPowerUpSize = 180;
 constexpr float kBadgeSize = 78;
 
-const Color kPraise{1.0f, 0.45f, 0.16f, 1};
-const Color kPraisePoints{0.36f, 0.29f, 0.90f, 1};
+// Bright fills in a dark rim: readable over every die and tile colour of every theme.
+const Color kPraise{1.0f, 0.62f, 0.16f, 1};
+const Color kPraisePoints{1, 1, 1, 1};
+const Color kPraiseRim{0.16f, 0.09f, 0.30f, 1};
+constexpr float kPraiseRimWidth = 6;
+constexpr float kPraisePointsRimWidth = 4;
 
 }  // namespace
 
@@ -110,8 +114,11 @@ engine::Button* HudBuilder::PowerUp(const std::string& name, const std::string& 
 void HudBuilder::Praise() {
     engine::Text* praise = ui_.Label("comboScoreTxt", canvas_, {kCentre, {}, {820, 130}}, "Great!", 100,
                                      ui_.Colour("praise", kPraise));
-    ui_.Label("comboPointsTxt", praise->transform(), {kCentre, {0, -92}, {820, 80}}, "+0 points", 56,
-              ui_.Colour("praisePoints", kPraisePoints));
+    engine::Text* points = ui_.Label("comboPointsTxt", praise->transform(), {kCentre, {0, -92}, {820, 80}},
+                                     "+0 points", 56, ui_.Colour("praisePoints", kPraisePoints));
+    for (engine::Text* label : {praise, points}) label->outlineColor = ui_.Colour("praiseRim", kPraiseRim);
+    praise->outlineWidth = kPraiseRimWidth;
+    points->outlineWidth = kPraisePointsRimWidth;
     praise->gameObject().SetActive(false);
     game_.comboScoreTxt = praise;
 }

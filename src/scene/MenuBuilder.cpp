@@ -30,8 +30,11 @@ constexpr Vector2 kTopRight{1, 1};
 constexpr Vector2 kCoverSize{1440, 2560};
 constexpr float kMenuButtonFont = 66;
 constexpr float kEntryFont = 40;
-// Room for the two mute toggles and the three in-game buttons under the ribbon.
-constexpr float kSettingsHeight = 1100;
+// Room for the two mute toggles, the piece setting and the three in-game buttons under the ribbon.
+constexpr float kSettingsHeight = 1300;
+constexpr float kSettingsTop = kSettingsHeight / 2;
+// An empty box reads as "off"; the check mark shows "on".
+const engine::Color kCheckBoxTint{0.84f, 0.86f, 0.9f, 1};
 
 // The entries' captions; the objects are named after the members.
 constexpr std::array<std::string_view, 4> kDiceThemeCaptions{"Classic", "Oceanic", "Classic 2", "Christmas"};
@@ -91,9 +94,10 @@ void MenuBuilder::SettingsPanel() {
         ui_.Node("settingComponents", panel->transform(), {kCentre, {}, {760, kSettingsHeight}});
     engine::Transform& box = contents->transform();
     ui_.Card("settingCard", box, {kCentre, {}, {760, kSettingsHeight}});
-    ui_.Ribbon("settingRibbon", "settingTitle", box, {kCentre, {0, 500}, {880, 200}}, "Settings", 68);
-    engine::Button* close =
-        ui_.IconButton("CloseBtn(Setting)", box, {kCentre, {330, 380}, {110, 110}}, "icons/close");
+    ui_.Ribbon("settingRibbon", "settingTitle", box, {kCentre, {0, kSettingsTop - 50}, {880, 200}},
+               "Settings", 68);
+    engine::Button* close = ui_.IconButton("CloseBtn(Setting)", box,
+                                           {kCentre, {330, kSettingsTop - 170}, {110, 110}}, "icons/close");
     Wire(*close, controls_, [](UIController& controls) { controls.TriggerSettingUI(); });
 
     const engine::Sprite* soundOn = GameAssets::instance()->onBtn;
@@ -107,17 +111,18 @@ void MenuBuilder::SettingsPanel() {
     for (const auto& [name, caption, x, image, trigger] :
          {Toggle{"SFXBtn", "Sound", -150, controls_.SFXBtn, &GameController::TriggerMuteSFX},
           Toggle{"MusicBtn", "Music", 150, controls_.MusicBtn, &GameController::TriggerMuteMusic}}) {
-        engine::ui::Image* toggle = ui_.Image(name, box, {kCentre, {x, 270}, {150, 150}}, "");
+        engine::ui::Image* toggle = ui_.Image(name, box, {kCentre, {x, kSettingsTop - 250}, {150, 150}}, "");
         image = toggle;
         toggle->sprite = soundOn;
         toggle->preserveAspect = true;
         Wire(*toggle->gameObject().AddComponent<engine::Button>(), game_,
              [trigger](GameController& game) { (game.*trigger)(); });
-        ui_.Label(std::string(name) + "Label", box, {kCentre, {x, 160}, {260, 60}}, caption, 44,
-                  ui_.Colour("textDark"));
+        ui_.Label(std::string(name) + "Label", box, {kCentre, {x, kSettingsTop - 360}, {260, 60}}, caption,
+                  44, ui_.Colour("textDark"));
     }
+    PieceAboveFingerToggle(box, kSettingsTop - 480);
 
-    engine::GameObject* buttonsNode = ui_.Node("settingBtns", box, {kCentre, {0, -165}, {560, 600}});
+    engine::GameObject* buttonsNode = ui_.Node("settingBtns", box, {kCentre, {0, -240}, {560, 600}});
     engine::Transform& buttons = buttonsNode->transform();
     // Back to the game: it closes the panel.
     engine::Button* resume = ui_.TextButton("Resume", buttons, {kCentre, {0, 180}, {540, 150}}, "green",
@@ -132,6 +137,20 @@ void MenuBuilder::SettingsPanel() {
     controls_.settingUI = panel;
     controls_.settingComponents = contents;
     controls_.settingBtns = buttonsNode;
+}
+
+// A check box with its caption, one row of the panel.
+void MenuBuilder::PieceAboveFingerToggle(engine::Transform& box, float y) {
+    engine::ui::Image* toggle = ui_.Image("PieceAboveFingerBtn", box, {kCentre, {-250, y}, {100, 100}},
+                                          "ui/button_round", kCheckBoxTint);
+    Wire(*toggle->gameObject().AddComponent<engine::Button>(), controls_,
+         [](UIController& controls) { controls.TriggerPieceAboveFinger(); });
+    engine::ui::Image* check =
+        ui_.Icon("PieceAboveFingerCheck", toggle->transform(), {kCentre, {}, {70, 70}}, "icons/check");
+    ui_.Label("PieceAboveFingerLabel", box, {kCentre, {60, y}, {480, 80}}, "Piece above finger", 44,
+              ui_.Colour("textDark"));
+    controls_.PieceAboveFingerBtn = toggle;
+    controls_.pieceAboveFingerCheck = &check->gameObject();
 }
 
 void MenuBuilder::ThemePanel() {

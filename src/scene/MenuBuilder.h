@@ -26,6 +26,7 @@ private:
     void MainMenu();
     void MenuControls(engine::Transform& menu);
     void SettingsPanel();
+    void PieceAboveFingerToggle(engine::Transform& box, float y);
     void ThemePanel();
     // One tab of the theme panel: four framed entries, a preview in each, named after the members. The
     // frames go to the settings controller's list of that tab.

@@ -46,7 +46,9 @@ StepResult RunnerSteps::Drop(engine::HeadlessRunner& runner, Vector2 worldTarget
     if (!PlayerControl::instance || !engine::Camera::main())
         return StepResult::Failed("\"drop\" needs the holder and a camera");
     const Vector2 start = PlayerControl::instance->transform().position().xy();
-    const Vector2 path = worldTarget - start;
+    // The piece's centre is what must reach the target; the finger may carry it off-centre.
+    const Vector2 fingerTarget = worldTarget - PlayerControl::CarryOffset();
+    const Vector2 path = fingerTarget - start;
     const float distance = path.magnitude();
     const Vector2 lift =
         distance > 0 ? start + path * (std::min(kLiftStepDistance, distance) / distance) : start;
@@ -55,10 +57,10 @@ StepResult RunnerSteps::Drop(engine::HeadlessRunner& runner, Vector2 worldTarget
     for (int i = 0; touched && i < kDropMoveFrames; ++i) {
         const float share = static_cast<float>(i) / static_cast<float>(kDropMoveFrames - 1);
         const Vector2 finger =
-            i + 1 == kDropMoveFrames ? worldTarget : Vector2::Lerp(lift, worldTarget, share);
+            i + 1 == kDropMoveFrames ? fingerTarget : Vector2::Lerp(lift, fingerTarget, share);
         touched = TouchAt(runner, TouchPhase::Moved, finger);
     }
-    if (!touched || !TouchAt(runner, TouchPhase::Ended, worldTarget))
+    if (!touched || !TouchAt(runner, TouchPhase::Ended, fingerTarget))
         return StepResult::Failed("\"drop\" lost the camera before the finger lifted");
     return StepResult::Ok();
 }

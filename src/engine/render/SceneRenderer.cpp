@@ -32,12 +32,23 @@ void SceneRenderer::Render(Scene& scene, Renderer2D& renderer) {
     renderer.Clear(camera ? camera->backgroundColor() : kNoCameraBackground);
     if (camera != nullptr) {
         Collect(scene);
-        for (const Item& item : items_) {
-            if (item.sprite) DrawSprite(*item.sprite, *camera, renderer);
-            if (item.particles) DrawParticles(*item.particles, *camera, renderer);
-        }
+    } else {
+        items_.clear();
     }
+    const auto firstAbove = std::partition_point(items_.begin(), items_.end(), [](const Item& item) {
+        return item.sortingOrder < kAboveOverlayOrder;
+    });
+    if (camera != nullptr) DrawItems(items_.begin(), firstAbove, *camera, renderer);
     if (overlay_ != nullptr) overlay_->Draw(scene, renderer);
+    if (camera != nullptr) DrawItems(firstAbove, items_.end(), *camera, renderer);
+}
+
+void SceneRenderer::DrawItems(std::vector<Item>::const_iterator begin, std::vector<Item>::const_iterator end,
+                              const Camera& camera, Renderer2D& renderer) const {
+    for (auto item = begin; item != end; ++item) {
+        if (item->sprite) DrawSprite(*item->sprite, camera, renderer);
+        if (item->particles) DrawParticles(*item->particles, camera, renderer);
+    }
 }
 
 void SceneRenderer::Collect(const Scene& scene) {

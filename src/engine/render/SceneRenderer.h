@@ -14,9 +14,12 @@ class Scene;
 class SpriteRenderer;
 
 // Draws one frame of a scene: the background of the main camera, every active sprite renderer and
-// particle system in world space through that camera, then the overlay on top.
+// particle system in world space through that camera, then the overlay on top, then whatever sorts at
+// kAboveOverlayOrder or higher (something the finger carries across the UI).
 class SceneRenderer {
 public:
+    static constexpr int kAboveOverlayOrder = 20000;
+
     void Render(Scene& scene, Renderer2D& renderer);
 
     // One overlay for every scene renderer (the UI); nullptr removes it. The drawer must unregister
@@ -35,6 +38,8 @@ private:
     };
 
     void Collect(const Scene& scene);
+    void DrawItems(std::vector<Item>::const_iterator begin, std::vector<Item>::const_iterator end,
+                   const Camera& camera, Renderer2D& renderer) const;
     void DrawSprite(const SpriteRenderer& sprite, const Camera& camera, Renderer2D& renderer) const;
     void DrawParticles(const ParticleSystem& system, const Camera& camera, Renderer2D& renderer) const;
 

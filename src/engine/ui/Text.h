@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/math/Color.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/ui/Graphic.h"
 
@@ -20,6 +21,10 @@ public:
     VerticalAlign verticalAlign = VerticalAlign::Middle;
     bool bold = false;
     bool wrap = false;
+    // A rim of this width (reference units) around every glyph keeps the label readable over any
+    // colour; 0 draws none.
+    float outlineWidth = 0;
+    Color outlineColor{0, 0, 0, 1};
 
     void Draw(Renderer2D& renderer, const SDL_FRect& boxPx, float groupAlpha,
               float pixelsPerUnit) const override;

@@ -226,6 +226,18 @@ TEST_F(SceneRendererTest, OverlayIsDrawnOverTheWorld) {
     EXPECT_EQ(PixelAt(image, 45, 45), kRed);
 }
 
+// Something carried across the UI is drawn over it, and only that.
+TEST_F(SceneRendererTest, SpritesFromTheAboveOverlayOrderOnAreDrawnOverTheOverlay) {
+    AddSprite("red", kRed, SceneRenderer::kAboveOverlayOrder - 1);
+    FillingOverlay overlay;
+    SceneRenderer::SetOverlay(&overlay);
+    EXPECT_EQ(PixelAt(Capture(), 32, 32), kGreen);
+    AddSprite("carried", kBlue, SceneRenderer::kAboveOverlayOrder);
+    const Image image = Capture();
+    SceneRenderer::SetOverlay(nullptr);
+    EXPECT_EQ(PixelAt(image, 32, 32), kBlue);
+}
+
 TEST_F(SceneRendererTest, WithoutACameraTheWorldIsNotDrawn) {
     AddSprite("red", kRed);
     Camera::FirstIn(f.scene)->setEnabled(false);

@@ -7,6 +7,7 @@
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/Utf8.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 using rendertest::Rgba;
@@ -75,6 +76,37 @@ TEST(TextRenderTest, BoldAndTintAreApplied) {
         }
     }
     EXPECT_GT(red, 50);
+}
+
+// A rimmed label keeps its fill colour inside and lays the rim colour around every glyph.
+TEST(TextRenderTest, AnOutlineRimsTheGlyphs) {
+    for (const float width : {0.0f, 3.0f}) {
+        SCOPED_TRACE(width);
+        rendertest::SoftwareTarget target(200, 60);
+        target.renderer().Clear({0, 0, 0, 1});
+        Text label;
+        label.text = "Amazing!";
+        label.fontSize = 40;
+        label.color = Color::white();
+        label.outlineColor = {1, 0, 0, 1};
+        label.outlineWidth = width;
+        label.Draw(target.renderer(), {0, 0, 200, 60}, 1, 1);
+        int fill = 0;
+        int rim = 0;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const Rgba p = target.Pixel(x, y);
+                if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++fill;
+                if (p[0] > 200 && p[1] < 50 && p[2] < 50) ++rim;
+            }
+        }
+        EXPECT_GT(fill, 50);
+        if (width > 0) {
+            EXPECT_GT(rim, fill / 2);
+        } else {
+            EXPECT_EQ(rim, 0);
+        }
+    }
 }
 
 TEST(TextRenderTest, WrappingOnSpacesAddsLinesBelow) {

@@ -16,6 +16,8 @@ TEST(GameFixtureTest, RelaunchKeepsTheDataAndStartsTheProcessAfresh) {
         GameFixture fixture;
         folder = fixture.dataPath();
         fixture.Frames(1);
+        // The first launch's how-to-play card holds the piece until it is closed.
+        ASSERT_TRUE(fixture.Tap("howToPlayTutOkBtn"));
         ASSERT_TRUE(GameController::IsInputEnabled);
         PlayerInfo::SetHighScore(42);
 
