@@ -8,7 +8,7 @@
 #include "game/GameController.h"
 #include "game/input/PlayerControlFixture.h"
 #include "game/support/GameFixture.h"
-#include "input/RunnerSteps.h"
+#include "tools/RunnerSteps.h"
 #include "persistence/PlayerInfo.h"
 #include "presentation/UIController.h"
 
