@@ -9,6 +9,7 @@
 #include "presentation/SoundManager.h"
 #include "presentation/SoundMutes.h"
 #include "presentation/ThemeChooser.h"
+#include "services/AdManager.h"
 
 namespace dice {
 
@@ -108,7 +109,7 @@ engine::Routine GameController::AbilityLocked() { return PowerUpPanels::AbilityL
 void GameController::RestartAbilityLocked() {
     PowerUpPanels::Restart(*this, "AbilityLocked", AbilityLocked());
 }
-void GameController::ShowRewardedAd(std::string /*type*/) {}
+void GameController::ShowRewardedAd(std::string rewardType) { AdManager::ShowRewardedAd(rewardType); }
 
 // --- What the board asks of the game ---
 

@@ -10,9 +10,11 @@
 #include "engine/core/Scene.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
+#include "game/ContinueAfterLoss.h"
 #include "game/GameSession.h"
 #include "game/PieceSpawner.h"
 #include "game/ScoreKeeper.h"
+#include "game/ScoreMarks.h"
 #include "game/StoredSettings.h"
 
 namespace engine {
@@ -121,8 +123,15 @@ public:
     engine::Routine AbilityLocked();
     // Stops the ability-locked panel's routine, if one runs, and starts it anew under its name.
     void RestartAbilityLocked();
-    // `type` names a RewardType member. No advertisement is loaded yet, so nothing happens.
-    void ShowRewardedAd(std::string type);
+    // `rewardType` is a RewardType member name: "Undo", "Bomb", "SecondChance", "UndoX2" or "BombX2".
+    void ShowRewardedAd(std::string rewardType);
+
+    // The score goals and the continue after a loss.
+    engine::Routine ScoreMarkReached() { return scoreMarks_.ScoreMarkReached(); }
+    void CloseScoreMarkBtn(std::string origin) { scoreMarks_.CloseScoreMarkBtn(origin); }
+    engine::Routine CloseScoreMark() { return scoreMarks_.CloseScoreMark(); }
+    void ContinueGame() { continue_.ContinueGame(); }
+    engine::Routine ContinueGameAnim() { return continue_.ContinueGameAnim(); }
     // The score of a restored snapshot, shown at once without counting up.
     void RestoreScore(int savedScore);
 
@@ -139,6 +148,8 @@ public:
     ScoreKeeper& scoring() { return scoring_; }
     PieceSpawner& spawner() { return spawner_; }
     StoredSettings& settings() { return settings_; }
+    ScoreMarks& scoreMarks() { return scoreMarks_; }
+    ContinueAfterLoss& continueAfterLoss() { return continue_; }
 
 protected:
     void Awake() override;
@@ -150,6 +161,8 @@ private:
     ScoreKeeper scoring_{*this};
     PieceSpawner spawner_{*this};
     StoredSettings settings_{*this};
+    ScoreMarks scoreMarks_{*this};
+    ContinueAfterLoss continue_{*this};
     std::unique_ptr<UndoAbility> undoAbility_;
     std::unique_ptr<BombAbility> bombAbility_;
 };

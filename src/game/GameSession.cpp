@@ -83,6 +83,7 @@ void GameSession::StartGame(const std::string& type) {
     game_.isGameStarted = true;
     GameController::IsInputEnabled = true;
     if (type != "New") return;
+    game_.continueAfterLoss().NewGameStarted();
     game_.SpawnPlayDice(1);
     PlayerInfo::SaveScoreMark(game_.scoreMark);
     PlayerInfo::SaveScoreMarkCount(game_.scoreMarkCount);
@@ -167,6 +168,7 @@ void GameSession::SaveJsonResume() {
 // --- End of a game ---
 
 engine::Routine GameSession::EndGame() {
+    game_.continueAfterLoss().EndGameStarted();
     GameController::IsInputEnabled = false;
     isGameEnded_ = true;
     game_.endGameUI->transform().setLocalScale({1, 0, 1});
@@ -183,6 +185,7 @@ engine::Routine GameSession::EndGame() {
     }
     // The continue after a loss starts from this board once the player has seen the panel open.
     SaveManager::SavePlayBoard(SaveType::ContinueBoard);
+    game_.continueAfterLoss().ContinueBoardWritten();
     game_.endGameUI->transform().setLocalScale(Vector3::one());
 }
 

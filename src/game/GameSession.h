@@ -18,6 +18,8 @@ public:
     explicit GameSession(GameController& game) : game_(game) {}
 
     bool isGameEnded() const { return isGameEnded_; }
+    // A lost game goes on after its continue.
+    void Continued() { isGameEnded_ = false; }
 
     void Start();
     // `type` is "New" or "Resume".

@@ -84,6 +84,7 @@ engine::Routine ScoreKeeper::addScore(int amount, int comboCount, Vector3 pos) {
     }
     score_ = lerpScore_;
     FollowHighScore();
+    game_.scoreMarks().CountUpEnded();
     game_.SaveJsonResume();
 }
 

@@ -21,6 +21,8 @@ public:
     int score() const { return score_; }
     int lerpScore() const { return lerpScore_; }
     int lastMarkGoal() const { return lastMarkGoal_; }
+    // The goal being announced: the slider stands still until the next goal is set.
+    void MarkGoalReached(int goal) { lastMarkGoal_ = goal; }
 
     // A new scene starts from nothing; a resumed game from its saved score, already counted up.
     void Reset();

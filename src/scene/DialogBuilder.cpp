@@ -60,7 +60,8 @@ void DialogBuilder::Build() {
 void DialogBuilder::ScoreMarkPanel() {
     engine::GameObject* panel = ui_.Fill("scoreMarkUI", canvas_);
     panel->AddComponent<engine::ui::Image>()->color = engine::Color::clear();
-    panel->AddComponent<engine::Button>();
+    Wire(*panel->AddComponent<engine::Button>(), game_,
+         [](GameController& game) { game.CloseScoreMarkBtn(ScoreMarks::kPanelOrigin); });
 
     engine::Text* headline = ui_.Ribbon("scoreMarkHeadline", "scoreMarkHeadlineTxt", panel->transform(),
                                         {kCentre, {}, {900, 200}}, "Reach Score");
@@ -135,6 +136,7 @@ void DialogBuilder::EndGamePanel() {
                                                   "green", "Continue", 68, "icons/video");
     ui_.Label("secondChanceTxt", secondChance->transform(), {kCentre, {0, -140}, {760, 60}},
               "Watch a video to clear the middle", 40, ui_.Colour("textMuted"), false);
+    Wire(*secondChance, game_, [](GameController& game) { game.ShowRewardedAd("SecondChance"); });
     game_.secondChanceBtn = &secondChance->gameObject();
 
     engine::Button* restart = ui_.TextButton("RestartBtn", card, {kCentre, {0, -230}, {640, 176}}, "orange",

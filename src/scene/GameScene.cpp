@@ -21,12 +21,15 @@
 #include "presentation/SceneSettings.h"
 #include "presentation/Templates.h"
 #include "presentation/UIController.h"
+#include "scene/AdCardBuilder.h"
 #include "scene/Backdrop.h"
 #include "scene/DialogBuilder.h"
 #include "scene/HudBuilder.h"
 #include "scene/MenuBuilder.h"
 #include "scene/SceneLayout.h"
 #include "scene/UiFactory.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsManager.h"
 
 namespace dice {
 namespace {
@@ -125,6 +128,8 @@ void BuildCanvas(Scene& scene, const UiFactory& ui, GameController& game, UICont
     HudBuilder(ui, canvas->transform(), game, controls).Build();
     DialogBuilder(ui, canvas->transform(), game, controls).Build();
     MenuBuilder(ui, canvas->transform(), game, controls).Build();
+    // Over everything: an advertisement covers the whole game.
+    AdCardBuilder(ui, canvas->transform()).Build();
 }
 
 }  // namespace
@@ -137,13 +142,12 @@ void BuildGameScene(Scene& scene) {
 
     // Start-ups run in creation order: the game controller first, then the settings controller, the
     // board, the holder's control and the advertising manager. The analytics manager wakes first of all.
-    // The two managers get their components with their own features.
-    scene.CreateObject("AnalyticsManager");
+    scene.CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
     auto* game = scene.CreateObject("GameController")->AddComponent<GameController>();
     auto* controls = scene.CreateObject("UIController")->AddComponent<UIController>();
     BuildBoard(scene, ui, settings);
     game->playDicePos = BuildHolder(scene);
-    scene.CreateObject("AdManager");
+    WireAdManager(*scene.CreateObject("AdManager")->AddComponent<AdManager>());
     // Before the event system: a touch reaches the play dice before a button's click can switch input on.
     scene.CreateObject("TouchManager")->AddComponent<TouchManager>();
     scene.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();

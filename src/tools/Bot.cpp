@@ -29,8 +29,7 @@ using engine::Vector2;
 // Offset of the first die from the holder's centre for each turn of a pair; the second die sits opposite.
 constexpr std::array<Vector2, 4> kFirstDieOffset{{{-0.5f, 0}, {0, 0.5f}, {0.5f, 0}, {0, -0.5f}}};
 constexpr int kTurns = 4;
-// The score panel takes 2.5 s to show its reward; closing it earlier would cut its routine short.
-constexpr int kScorePanelFrames = 170;
+constexpr std::string_view kAdCardClose = "adCardCloseBtn";
 // Controls that leave a lost game for the next one, tried in order.
 constexpr std::array<std::string_view, 2> kNextGameControls{"GiveUp", "Restart"};
 // Raycast probes per side of a button when its centre is covered by something else.
@@ -208,10 +207,14 @@ Bot::Progress Bot::Step(GameResult& result) {
         if (engine::Button* close = UsableButtonIn(*tutorial))
             return Tap(*close) ? Progress::Moved : Progress::Stuck;
     }
+    // The game's own advertisement card, over everything else.
+    if (engine::Button* close = UsableButtonIn(runner_.scene().Find(kAdCardClose)))
+        return Tap(*close) ? Progress::Moved : Progress::Stuck;
+    // The goal panel offers to close once its reward shows, and not while it folds away.
     if (Active(game->scoreMarkUI)) {
-        WaitFrames(kScorePanelFrames);
         auto* close = game->scoreMarkUI->GetComponent<engine::Button>();
-        return close && Tap(*close) ? Progress::Moved : Progress::Stuck;
+        if (!close || !close->IsInteractable()) return Progress::Waited;
+        return Tap(*close) ? Progress::Moved : Progress::Stuck;
     }
     if (Active(game->mainMenu) && !game->isGameStarted) {
         engine::Button* newGame =

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/time/Time.h"
 #include "game/GameController.h"
 #include "persistence/PlayerInfo.h"
+#include "services/AdManager.h"
+#include "services/Services.h"
 
 namespace dice::testing {
 
@@ -19,6 +22,9 @@ inline void ResetProcessStatics() {
     PlayerInfo::scoreMarkCount = 0;
     PlayerInfo::muteSFX = 0;
     PlayerInfo::muteMusic = 0;
+    AdManager::rewardType = AdManager::RewardType::Undo;
+    Services::Reset();
+    engine::Time::setTimeScale(1);
 }
 
 }  // namespace dice::testing

@@ -1,0 +1,111 @@
+#include "game/ContinueAfterLoss.h"
+
+#include <string>
+
+#include "board/AnimationTick.h"
+#include "board/Board.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/time/Time.h"
+#include "game/GameController.h"
+#include "persistence/PlayerInfo.h"
+#include "persistence/SaveManager.h"
+#include "presentation/GameAssets.h"
+#include "presentation/SoundManager.h"
+
+namespace dice {
+namespace {
+
+using engine::Vector3;
+
+constexpr float kFoldTime = 0.5f;
+constexpr Vector3 kFolded{1, 0, 1};
+constexpr Vector3 kBombPosition{2, 3, 0};
+constexpr Vector3 kBombScale{5, 5, 0};
+constexpr float kWobblePhase = 0.05f;
+constexpr float kWobbleGrowTime = 0.2f;
+constexpr float kWobbleDegrees = 10;
+constexpr int kWobbleCycles = 3;
+constexpr int kCentreFirst = 1;
+constexpr int kCentreLast = 3;
+
+}  // namespace
+
+void ContinueAfterLoss::ContinueGame() { game_.StartRoutine(ContinueGameAnim()); }
+
+void ContinueAfterLoss::NewGameStarted() {
+    endGamePending_ = false;
+    SaveManager::ClearJson(SaveType::ContinueBoard);
+}
+
+engine::Routine ContinueAfterLoss::ContinueGameAnim() {
+    co_await engine::EndOfFrame();
+    float timer = 0;
+    PlayerInfo::SetSecondChance(1);
+    GameController::IsInputEnabled = true;
+    if (engine::GameObject* panel = game_.endGameUI.get(); panel && panel->activeSelf()) {
+        while (timer < kFoldTime) {
+            timer += engine::Time::deltaTime();
+            engine::Transform& t = panel->transform();
+            t.setLocalScale(Vector3::Lerp(t.localScale(), kFolded, engine::Mathf::Clamp01(timer * 2)));
+            co_await engine::WaitForSecondsRealtime(kAnimationTick);
+        }
+        panel->transform().setLocalScale(kFolded);
+        panel->SetActive(false);
+        game_.session().Continued();
+    }
+
+    const engine::Ref<engine::GameObject> bomb = game_.scene().Instantiate(
+        GameAssets::instance()->bomb, kBombPosition, engine::Quaternion::identity());
+    SoundManager::PlaySound(Sound::BombBurning);
+    for (int cycle = 0; cycle < kWobbleCycles; ++cycle) co_await game_.StartRoutine(Wobble(bomb, timer));
+    if (bomb) game_.scene().Destroy(bomb.get());
+    SoundManager::PlaySound(Sound::BombExplode);
+
+    game_.StartRoutine(RebuildBoard());
+    for (int x = kCentreFirst; x <= kCentreLast; ++x) {
+        for (int y = kCentreFirst; y <= kCentreLast; ++y) {
+            engine::Log::Info(std::to_string(x) + "," + std::to_string(y));
+            game_.PlayDiceBreakParticle({static_cast<float>(x), static_cast<float>(y), 0});
+        }
+    }
+    // No undo reaches back across the continue.
+    for (SaveType slot : {SaveType::UndoBoard, SaveType::UndoPlayDice, SaveType::UndoScore}) {
+        SaveManager::ClearJson(slot);
+    }
+}
+
+// Four phases of 0.05 s; the timer runs on across cycles, so only a cycle that starts below 0.05 s turns
+// toward -10 degrees first.
+engine::Routine ContinueAfterLoss::Wobble(engine::Ref<engine::GameObject> bomb, float& timer) {
+    const float targets[] = {-kWobbleDegrees, kWobbleDegrees, kWobbleDegrees, -kWobbleDegrees};
+    for (int phase = 0; phase < 4; ++phase) {
+        if (phase > 0) timer = 0;
+        while (bomb && timer < kWobblePhase) {
+            timer += engine::Time::deltaTime();
+            engine::Transform& t = bomb->transform();
+            t.setLocalRotation(engine::Quaternion::Lerp(t.localRotation(),
+                                                        engine::Quaternion::Euler(targets[phase]),
+                                                        engine::Mathf::Clamp01(timer / kWobblePhase)));
+            t.setLocalScale(
+                Vector3::Lerp(t.localScale(), kBombScale, engine::Mathf::Clamp01(timer / kWobbleGrowTime)));
+            co_await engine::WaitForSecondsRealtime(kAnimationTick);
+        }
+    }
+}
+
+// The snapshot is written when the end-game panel has fully grown in; a continue that began earlier (an
+// advertisement stood the grow-in still) waits for it. A used snapshot is emptied, so a later continue
+// can never bring back this board.
+engine::Routine ContinueAfterLoss::RebuildBoard() {
+    while (endGamePending_) co_await engine::NextFrame();
+    if (!Board::instance) co_return;
+    co_await game_.StartRoutine(Board::instance->ContinueBoard());
+    SaveManager::ClearJson(SaveType::ContinueBoard);
+}
+
+}  // namespace dice
