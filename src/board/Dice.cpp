@@ -75,8 +75,10 @@ const engine::Sprite* Dice::getDiceSprite(diceLevel member) {
 }
 
 const engine::Sprite* Dice::FaceForLevel(int diceLevelNumber) {
-    const auto& entry = DiceArt::current().diceSprites[static_cast<std::size_t>(diceLevelNumber - 1)];
-    return entry.diceSprite[ThemeFaceIndex()];
+    // The catalogue holds an entry with both faces for every level; no other number has a face.
+    const auto& entries = DiceArt::current().diceSprites;
+    if (diceLevelNumber < 1 || static_cast<std::size_t>(diceLevelNumber) > entries.size()) return nullptr;
+    return entries[static_cast<std::size_t>(diceLevelNumber - 1)].diceSprite[ThemeFaceIndex()];
 }
 
 engine::SpriteRenderer* Dice::FaceOf(const engine::GameObject& die) { return RendererOfChild(die, 0); }

@@ -50,6 +50,21 @@ bool LevelsWithin(const std::vector<T>& records, int T::*level, int lowest, std:
     return true;
 }
 
+// The restore takes each record's tile from its place in the list, so a list in another order would
+// come back transposed or shuffled: the names must be the game's own, in the order it writes them.
+bool TilesInWrittenOrder(const std::vector<TileInfo>& tiles, std::string& damage) {
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const std::string expected = "(" + std::to_string(i / SaveFormat::kBoardHeight) + ".0, " +
+                                     std::to_string(i % SaveFormat::kBoardHeight) + ".0)";
+        if (tiles[i].tileName != expected) {
+            damage =
+                "record " + std::to_string(i) + " names tile " + tiles[i].tileName + ", expected " + expected;
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string SaveFormat::FormatBoard(const std::vector<TileInfo>& tiles) {
@@ -66,7 +81,9 @@ std::string SaveFormat::FormatScore(const ScoreInfo& score) {
 
 std::optional<std::vector<TileInfo>> SaveFormat::ParseBoard(std::string_view text, std::string& damage) {
     auto tiles = ParseRecords<TileInfo>(text, kBoardTiles, kBoardTiles, damage);
-    if (!tiles || !LevelsWithin(*tiles, &TileInfo::tileLevel, 0, damage)) return std::nullopt;
+    if (!tiles || !LevelsWithin(*tiles, &TileInfo::tileLevel, 0, damage) ||
+        !TilesInWrittenOrder(*tiles, damage))
+        return std::nullopt;
     return tiles;
 }
 

@@ -91,9 +91,14 @@ DiceSprite CatalogueReader::DiceSpriteOf(const Json& entry, const std::string& p
                                          Dice::diceLevel position) {
     const std::string levelName = TextField(entry, "level");
     const auto level = TryParseMember<Dice::diceLevel>(levelName);
-    // The entries are also indexed directly by level - 1, so a bad level word must not shift the rest.
-    if (!level) Report(path + ".level", "is not a level word \"One\" to \"Six\"");
-    DiceSprite dice{level.value_or(position), {}, {}};
+    // The entries are also indexed directly by level - 1: an entry names the level of its place, or a
+    // die drawn from it would read another level from its face.
+    if (!level) {
+        Report(path + ".level", "is not a level word \"One\" to \"Six\"");
+    } else if (*level != position) {
+        Report(path + ".level", "is " + levelName + ", expected " + std::string(MemberName(position)));
+    }
+    DiceSprite dice{position, {}, {}};
     // Both faces carry the level word as their name, whatever their files are called.
     const std::string faceName(MemberName(dice.level));
     const auto named = [&](const std::string& id) { return engine::SpriteLibrary::Named(id, faceName); };
@@ -131,17 +136,32 @@ std::optional<SoundAudioClip> CatalogueReader::SoundClipOf(const Json& entry, co
     const engine::AudioClip* clip = SoundSynth::Clip(clipName);
     if (!clip) Report(path + ".audioClip", "\"" + clipName + "\" is not one of the game's clips");
     const auto volume = entry.find("volume");
-    if (volume == entry.end() || !volume->is_number()) Report(path + ".volume", "is missing or not a number");
-    const float level = volume != entry.end() && volume->is_number() ? volume->get<float>() : 0.0f;
-    return SoundAudioClip{*sound, clip, level};
+    const bool audible = volume != entry.end() && volume->is_number() && volume->get<double>() >= 0 &&
+                         volume->get<double>() <= 1;
+    if (!audible) Report(path + ".volume", "is missing or not a number from 0 to 1");
+    return SoundAudioClip{*sound, clip, audible ? volume->get<float>() : 0.0f};
 }
 
 std::vector<SoundAudioClip> CatalogueReader::SoundClips(const std::string& field) const {
     std::vector<SoundAudioClip> entries;
-    const Json* array = Array(catalogue_, field, field, EnumMembers<Sound>::names.size());
+    // Entries are found by their member, not their place: what counts is that every member has one.
+    const Json* array = Array(catalogue_, field, field, 0);
     if (!array) return entries;
+    bool faulty = false;
     for (size_t i = 0; i < array->size(); ++i) {
-        if (auto entry = SoundClipOf((*array)[i], Indexed(field, i))) entries.push_back(*entry);
+        if (auto entry = SoundClipOf((*array)[i], Indexed(field, i))) {
+            entries.push_back(*entry);
+        } else {
+            faulty = true;
+        }
+    }
+    // A faulty entry is most likely the missing member; one line says so already.
+    for (size_t i = 0; i < EnumMembers<Sound>::names.size() && !faulty; ++i) {
+        const auto sound = static_cast<Sound>(i);
+        if (!HasEntryFor(entries, sound)) {
+            Report(field, "has no " + std::string(MemberName(sound)) + " entry");
+            faulty = true;
+        }
     }
     return entries;
 }

@@ -4,8 +4,10 @@
 #include <stdexcept>
 
 #include "engine/assets/Resources.h"
+#include "engine/assets/SpriteLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "presentation/CatalogueGaps.h"
 #include "presentation/CatalogueReader.h"
 #include "presentation/Templates.h"
 
@@ -27,19 +29,30 @@ GameAssets* GameAssets::instance() {
     const auto catalogue = engine::Resources::LoadJson(kResourceName);
     engine::GameObject* clone = scene->Instantiate([&catalogue](engine::Scene& target) {
         engine::GameObject* object = target.CreateObject(kResourceName);
-        object->AddComponent<GameAssets>()->Configure(catalogue.value_or(nlohmann::ordered_json()));
+        auto* assets = object->AddComponent<GameAssets>();
+        // A missing or unreadable file has been reported by the loader: the game plays on placeholders.
+        if (catalogue) {
+            assets->Configure(*catalogue);
+        } else {
+            assets->UseTemplatesOnly();
+        }
         return object;
     });
     instance_ = clone->GetComponent<GameAssets>();
     return instance_.get();
 }
 
-void GameAssets::Configure(const nlohmann::ordered_json& catalogue) {
+void GameAssets::UseTemplatesOnly() {
     // The trees are built by code; the data only chooses the art and colours they show.
     bomb = Templates::Bomb();
     dicePrefab = Templates::DicePrefab();
+    CatalogueGaps::Fill(*this);
+}
+
+void GameAssets::Configure(const nlohmann::ordered_json& catalogue) {
     if (!catalogue.is_object()) {
         engine::Log::Error(std::string(kResourceName) + ": the catalogue is not a JSON object");
+        UseTemplatesOnly();
         return;
     }
     const CatalogueReader read(catalogue);
@@ -56,11 +69,13 @@ void GameAssets::Configure(const nlohmann::ordered_json& catalogue) {
     ChooseBackgroundSprite = read.Sprite("ChooseBackgroundSprite");
     DicePreview.clear();
     for (const engine::Sprite* preview : read.Sprites("DicePreview", kThemes)) {
-        DicePreview.push_back(Templates::DicePreview(preview));
+        DicePreview.push_back(
+            Templates::DicePreview(preview ? preview : engine::SpriteLibrary::Placeholder("DicePreview")));
     }
     backgroundPreview = read.Sprites("backgroundPreview", kBackgrounds);
     bombSprite = read.Sprite("bombSprite");
     undoSprite = read.Sprite("undoSprite");
+    UseTemplatesOnly();
 }
 
 }  // namespace dice

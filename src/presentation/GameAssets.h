@@ -55,8 +55,11 @@ public:
 
     // Fills the fields from catalogue data (sprite ids, "#RRGGBB" colours, sound entries naming
     // synthesised clips). A field that is missing, malformed or has too few entries is reported with one
-    // error line naming it.
+    // error line naming it, and filled with placeholders, so every lookup by level, theme, background
+    // or sound finds an entry.
     void Configure(const nlohmann::ordered_json& catalogue);
+    // The templates and placeholders alone, for a catalogue that could not be read at all.
+    void UseTemplatesOnly();
 
 private:
     static inline engine::Ref<GameAssets> instance_;

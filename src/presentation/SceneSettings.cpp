@@ -1,9 +1,12 @@
 #include "presentation/SceneSettings.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/assets/Resources.h"
 #include "engine/log/Log.h"
+#include "persistence/SaveFormat.h"
 
 namespace dice {
 
@@ -27,17 +30,36 @@ void Read(const Json& settings, const char* field, T& value, Accept accepts) {
     }
 }
 
+// Far above any tuned value, and far enough below 32 bits that sums and scores built on them stay exact.
+constexpr std::int64_t kLargestSetting = 100'000'000;
+
+// An integer of the file in [lowest, kLargestSetting]; a larger one is out of range, not wrapped.
+bool IsIntFrom(const Json& value, std::int64_t lowest) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= kLargestSetting && lowest >= 0;
+    return value.is_number_integer() && value.get<std::int64_t>() >= lowest &&
+           value.get<std::int64_t>() <= kLargestSetting;
+}
+
 // The spawn draw reads five cumulative thresholds; they must rise from above 0 so that every bucket
 // is a real chance and no new die outranks the board.
 bool IsLevelTable(const Json& value) {
     constexpr size_t kThresholds = 5;
     if (!value.is_array() || value.size() < kThresholds) return false;
-    int previous = 0;
+    std::int64_t previous = 0;
     for (const Json& entry : value) {
-        if (!entry.is_number_integer() || entry.get<int>() <= previous) return false;
-        previous = entry.get<int>();
+        if (!IsIntFrom(entry, previous + 1)) return false;
+        previous = entry.get<std::int64_t>();
     }
     return true;
+}
+
+// The board, its saves and its restores are five by five; a scene of another size cannot be built.
+void ReadBoardSide(const Json& settings, const char* field, int& side) {
+    const auto it = settings.find(field);
+    if (it != settings.end() && it->is_number_integer() && it->get<std::int64_t>() == side) return;
+    const std::string found = it == settings.end() ? "missing" : it->dump();
+    Report(field, "is " + found + ", but the board is " + std::to_string(SaveFormat::kBoardWidth) + " by " +
+                      std::to_string(SaveFormat::kBoardHeight) + "; using " + std::to_string(side));
 }
 
 void ReadColors(const Json& settings, std::map<std::string, engine::Color, std::less<>>& colors) {
@@ -59,9 +81,24 @@ void ReadColors(const Json& settings, std::map<std::string, engine::Color, std::
 
 }  // namespace
 
+// The shipped palette, so that a damaged file still leaves every label readable.
+std::map<std::string, engine::Color, std::less<>> SceneSettings::DefaultColors() {
+    const std::pair<const char*, const char*> palette[] = {
+        {"camera", "#FFE9C4"},     {"text", "#FFFFFF"},         {"textDark", "#141A33"},
+        {"textMuted", "#6B7391"},  {"score", "#FFFFFF"},        {"highScore", "#FFE27A"},
+        {"combo", "#FFE27A"},      {"panel", "#FFFFFF"},        {"dim", "#141A33B3"},
+        {"sliderFill", "#FFBF2E"}, {"sliderBack", "#141A3340"}, {"buttonText", "#FFFFFF"},
+        {"disabled", "#9AA0B4"},   {"marker", "#FFFFFFA6"},     {"boardFrame", "#FFFFFF"},
+    };
+    std::map<std::string, engine::Color, std::less<>> colors;
+    for (const auto& [name, hex] : palette) colors[name] = *engine::Color::FromHex(hex);
+    return colors;
+}
+
 SceneSettings SceneSettings::Load() {
+    // A missing or unreadable file has been reported by the loader.
     const auto settings = engine::Resources::LoadJson(kResourceName);
-    return FromJson(settings.value_or(Json()));
+    return settings ? FromJson(*settings) : SceneSettings{};
 }
 
 SceneSettings SceneSettings::FromJson(const Json& settings) {
@@ -70,14 +107,15 @@ SceneSettings SceneSettings::FromJson(const Json& settings) {
         Report("the file", "is not a JSON object; using the defaults");
         return result;
     }
-    const auto isInt = [](const Json& v) { return v.is_number_integer(); };
-    const auto isPositiveInt = [](const Json& v) { return v.is_number_integer() && v.get<int>() > 0; };
+    // Sizes in world units: the board is five wide, so a view beyond a hundred shows nothing of it.
+    constexpr double kLargestView = 100;
     Read(settings, "levelRange", result.levelRange, IsLevelTable);
-    Read(settings, "scoreMark", result.scoreMark, isInt);
-    Read(settings, "boardWidth", result.boardWidth, isPositiveInt);
-    Read(settings, "boardHeight", result.boardHeight, isPositiveInt);
-    Read(settings, "orthographicSize", result.orthographicSize,
-         [](const Json& v) { return v.is_number() && v.get<float>() > 0; });
+    Read(settings, "scoreMark", result.scoreMark, [](const Json& v) { return IsIntFrom(v, 1); });
+    ReadBoardSide(settings, "boardWidth", result.boardWidth);
+    ReadBoardSide(settings, "boardHeight", result.boardHeight);
+    Read(settings, "orthographicSize", result.orthographicSize, [](const Json& v) {
+        return v.is_number() && v.get<double>() > 0 && v.get<double>() <= kLargestView;
+    });
     ReadColors(settings, result.colors);
     return result;
 }

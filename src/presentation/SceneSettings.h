@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "persistence/SaveFormat.h"
 
 namespace dice {
 
@@ -20,12 +21,15 @@ struct SceneSettings {
     std::vector<int> levelRange{10, 18, 24, 28, 31};
     // The first score goal of a game.
     int scoreMark = 100;
-    int boardWidth = 5;
-    int boardHeight = 5;
+    // The only size the board supports; the file must say the same.
+    int boardWidth = SaveFormat::kBoardWidth;
+    int boardHeight = SaveFormat::kBoardHeight;
     // Half the view height in world units; narrow screens get 6 from the game controller instead.
     float orthographicSize = 5.6f;
-    std::map<std::string, engine::Color, std::less<>> colors;
+    // The file's colours over the shipped palette.
+    std::map<std::string, engine::Color, std::less<>> colors = DefaultColors();
 
+    static std::map<std::string, engine::Color, std::less<>> DefaultColors();
     static SceneSettings Load();
     static SceneSettings FromJson(const nlohmann::ordered_json& settings);
 

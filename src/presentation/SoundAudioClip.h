@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <vector>
+
 #include "presentation/Sound.h"
 
 namespace engine {
@@ -14,5 +17,9 @@ struct SoundAudioClip {
     const engine::AudioClip* audioClip = nullptr;
     float volume = 0;
 };
+
+inline bool HasEntryFor(const std::vector<SoundAudioClip>& entries, Sound sound) {
+    return std::any_of(entries.begin(), entries.end(), [sound](const auto& e) { return e.sound == sound; });
+}
 
 }  // namespace dice

@@ -16,6 +16,7 @@ struct Library {
     // Null for ids whose file is missing: they share the placeholder.
     std::map<std::string, std::unique_ptr<Image>, std::less<>> images;
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Sprite>, std::less<>> sprites;
+    std::map<std::string, std::unique_ptr<Sprite>, std::less<>> placeholders;
     std::unique_ptr<Image> placeholder;
 };
 
@@ -24,7 +25,7 @@ Library& library() {
     return instance;
 }
 
-const Image& Placeholder(Library& lib) {
+const Image& PlaceholderImage(Library& lib) {
     if (!lib.placeholder) lib.placeholder = std::make_unique<Image>(Image::Placeholder());
     return *lib.placeholder;
 }
@@ -38,7 +39,7 @@ const Image& ImageFor(Library& lib, std::string_view id) {
         auto image = loaded ? std::make_unique<Image>(std::move(*loaded)) : nullptr;
         it = lib.images.emplace(std::string(id), std::move(image)).first;
     }
-    return it->second ? *it->second : Placeholder(lib);
+    return it->second ? *it->second : PlaceholderImage(lib);
 }
 
 }  // namespace
@@ -57,9 +58,20 @@ const Sprite* SpriteLibrary::Named(std::string_view id, std::string_view spriteN
     return lib.sprites.emplace(std::move(key), std::move(sprite)).first->second.get();
 }
 
+const Sprite* SpriteLibrary::Placeholder(std::string_view spriteName) {
+    Library& lib = library();
+    auto it = lib.placeholders.find(spriteName);
+    if (it != lib.placeholders.end()) return it->second.get();
+    auto sprite = std::make_unique<Sprite>();
+    sprite->name = spriteName;
+    sprite->image = &PlaceholderImage(lib);
+    return lib.placeholders.emplace(std::string(spriteName), std::move(sprite)).first->second.get();
+}
+
 void SpriteLibrary::Clear() {
     Library& lib = library();
     lib.sprites.clear();
+    lib.placeholders.clear();
     lib.images.clear();
     lib.placeholder.reset();
 }

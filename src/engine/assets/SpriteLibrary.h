@@ -16,6 +16,9 @@ public:
     // The same image under another name: die faces are read by their sprite's name ("One".."Six")
     // while their files are named by theme.
     static const Sprite* Named(std::string_view id, std::string_view spriteName);
+    // The placeholder image under a name of its own, for a slot the catalogue leaves without art. Nothing
+    // is logged: whoever found the gap reported it.
+    static const Sprite* Placeholder(std::string_view spriteName);
     // Drops every image and sprite; pointers handed out before are dangling afterwards.
     static void Clear();
 };

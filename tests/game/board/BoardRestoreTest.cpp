@@ -140,6 +140,28 @@ TEST_F(BoardRestoreTest, AnUnusableSlotLeavesTheBoardAsItIsWithOneErrorLine) {
              records.pop_back();
              SaveManager::WritePlayBoard(SaveType::UndoBoard, records);
          }},
+        // The restore reads by place, so these would come back transposed or shuffled.
+        {"25 records by row instead of by column",
+         [](engine::DataDirectory&) {
+             std::vector<TileInfo> records = Records([](int x, int) { return x + 1; });
+             std::vector<TileInfo> byRow;
+             for (int y = 0; y < kSide; ++y) {
+                 for (int x = 0; x < kSide; ++x) byRow.push_back(records[static_cast<size_t>(x * kSide + y)]);
+             }
+             SaveManager::WritePlayBoard(SaveType::UndoBoard, byRow);
+         }},
+        {"two records swapped",
+         [](engine::DataDirectory&) {
+             std::vector<TileInfo> records = Records([](int x, int) { return x + 1; });
+             std::swap(records[3], records[20]);
+             SaveManager::WritePlayBoard(SaveType::UndoBoard, records);
+         }},
+        {"a name that is no tile",
+         [](engine::DataDirectory&) {
+             std::vector<TileInfo> records = Records([](int, int) { return 1; });
+             records[7].tileName = "t";
+             SaveManager::WritePlayBoard(SaveType::UndoBoard, records);
+         }},
     };
     StartWithEmptyBoard();
     DropAndSettle({{2, 2, 4}, {0, 0, 1}, {1, 0, 1}});

@@ -108,14 +108,15 @@ TEST_F(SaveManagerTest, RecordsAreReadByKey) {
 
     std::string board = "[";
     for (int i = 0; i < 25; ++i) {
+        // Keys in the other order than the game writes them; the names are the tiles' own, in order.
         board += std::string(i ? "," : "") + "\n  { \"tileLevel\" : " + std::to_string(i % 7) +
-                 ", \"tileName\": \"t\" }";
+                 ", \"tileName\": \"(" + std::to_string(i / 5) + ".0, " + std::to_string(i % 5) + ".0)\" }";
     }
     PutFile("UndoBoard_save.json", board + "\n]");
     const auto loaded = SaveManager::LoadPlayBoard(SaveType::UndoBoard);
     ASSERT_TRUE(loaded);
     EXPECT_EQ((*loaded)[13].tileLevel, 6);
-    EXPECT_EQ((*loaded)[13].tileName, "t");
+    EXPECT_EQ((*loaded)[13].tileName, "(2.0, 3.0)");
     EXPECT_EQ(Errors(), 0);
 }
 
