@@ -20,6 +20,8 @@ using engine::Vector2;
 constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kBottom{0.5f, 0};
 constexpr float kOkFontSize = 60;
+const engine::Color kNewBest{1.0f, 0.62f, 0.16f, 1};
+const engine::Color kNewBestRim{0.16f, 0.09f, 0.30f, 1};
 constexpr float kMessageFontSize = 48;
 // Where a notice's content slides in from (and back to when it closes).
 constexpr engine::Vector3 kNoticeHiddenOffset{0, -200, 0};
@@ -126,8 +128,9 @@ void DialogBuilder::EndGamePanel() {
               ui_.Colour("textDark"));
     controls_.endGameScoreTxt =
         ui_.Label("endGameScoreTxt", card, {kCentre, {0, 280}, {760, 130}}, "0", 110, ui_.Colour("textDark"));
-    engine::Text* newBest = ui_.Label("endGameBestTxt", card, {kCentre, {0, 175}, {760, 70}}, "New best!", 56,
-                                      ui_.Colour("praise", engine::Color{1.0f, 0.62f, 0.16f, 1}));
+    engine::Text* newBest =
+        ui_.Label("endGameBestTxt", card, {kCentre, {0, 175}, {760, 70}}, "New best!", 56, kNewBest);
+    newBest->outlineColor = kNewBestRim;
     newBest->outlineWidth = 3;
     newBest->gameObject().SetActive(false);
     controls_.endGameBestTxt = &newBest->gameObject();

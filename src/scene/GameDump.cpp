@@ -15,6 +15,7 @@
 #include "input/DestroyableDice.h"
 #include "persistence/PlayerInfo.h"
 #include "scene/GameStorage.h"
+#include "scene/PresentationDump.h"
 
 namespace dice {
 namespace {
@@ -149,6 +150,7 @@ ordered_json DumpGameState(const engine::Scene& scene) {
 void RegisterGameDump(engine::StateDump& dump) {
     dump.AddSection("praise", &DumpPraise);
     dump.AddSection("game", [&dump] { return DumpGameState(dump.scene()); });
+    dump.AddSection("presentation", &DumpPresentation);
 }
 
 }  // namespace dice

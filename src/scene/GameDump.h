@@ -20,7 +20,9 @@ namespace dice {
 //   preferences     every preference key with its value, in the store's order
 // Parts that do not exist (no board yet, no store bound) are left out or empty.
 //
-// Adds both sections; the headless runner's game steps add them too (RegisterGameRunner).
+// "presentation": the sound, theme and settings state (PresentationDump.h).
+//
+// Adds the three sections; the headless runner's game steps add them too (RegisterGameRunner).
 void RegisterGameDump(engine::StateDump& dump);
 
 // The "praise" section; null when the scene has no praise label.

@@ -30,11 +30,11 @@ constexpr float kPowerUpSize = 180;
 constexpr float kBadgeSize = 78;
 
 // Bright fills in a dark rim: readable over every die and tile colour of every theme.
-const Color kPraise{1.0f, 0.62f, 0.16f, 1};
+const Color kPraise{1.0f, 0.84f, 0.22f, 1};
 const Color kPraisePoints{1, 1, 1, 1};
 const Color kPraiseRim{0.16f, 0.09f, 0.30f, 1};
-constexpr float kPraiseRimWidth = 6;
-constexpr float kPraisePointsRimWidth = 4;
+constexpr float kPraiseRimWidth = 8;
+constexpr float kPraisePointsRimWidth = 5;
 
 }  // namespace
 

@@ -8,9 +8,9 @@
 #include "game/GameController.h"
 #include "game/input/PlayerControlFixture.h"
 #include "game/support/GameFixture.h"
-#include "tools/RunnerSteps.h"
 #include "persistence/PlayerInfo.h"
 #include "presentation/UIController.h"
+#include "tools/RunnerSteps.h"
 
 namespace dice::testing {
 namespace {
@@ -69,6 +69,44 @@ TEST(PanelsTest, PieceAboveFingerIsOffUntilChosenAndSurvivesARelaunch) {
     ASSERT_TRUE(fixture.Tap("PieceAboveFingerBtn"));
     EXPECT_FALSE(Active(fixture, "PieceAboveFingerCheck"));
     EXPECT_EQ(fixture.preferences().GetInt("PieceAboveFinger"), 0);
+}
+
+// The dump tells what a player sees of sound and themes, as the panels change it.
+TEST(PanelsTest, TheDumpShowsVolumesMutesPanelsAndChoices) {
+    GameFixture fixture({.launch = Launch::Returning});
+    fixture.Seconds(0.7);
+    auto section = [&fixture] { return fixture.Dump()["presentation"]; };
+    nlohmann::ordered_json state = section();
+    EXPECT_EQ(state["volumes"]["effects"]["Button"], 0.5f);
+    EXPECT_EQ(state["volumes"]["effects"].size(), 7u);
+    EXPECT_EQ(state["volumes"]["music"], 0.2f);
+    EXPECT_EQ(state["volumes"]["musicPlaying"], true);
+    EXPECT_EQ(state["settingsOpen"], false);
+    EXPECT_EQ(state["diceTheme"], "Classic");
+    EXPECT_EQ(state["selectedDiceFrame"], 0);
+
+    ASSERT_TRUE(fixture.Tap("MenuSettingBtn"));
+    ASSERT_TRUE(fixture.Tap("SFXBtn"));
+    ASSERT_TRUE(fixture.Tap("MusicBtn"));
+    ASSERT_TRUE(fixture.Tap("CloseBtn(Setting)"));
+    ASSERT_TRUE(fixture.Tap("MenuThemeBtn"));
+    ASSERT_TRUE(fixture.Tap("DiceTheme(Oceanic)"));
+    ASSERT_TRUE(fixture.Tap("BackgroundTabBtn"));
+    ASSERT_TRUE(fixture.Tap("Background(Xmas)"));
+    state = section();
+    EXPECT_EQ(state["volumes"]["effects"]["Merge"], 0.0f);
+    EXPECT_EQ(state["volumes"]["music"], 0.0f);
+    EXPECT_EQ(state["volumes"]["musicPlaying"], true);
+    EXPECT_EQ(state["muteSFX"], 1);
+    EXPECT_EQ(state["muteMusic"], 1);
+    EXPECT_EQ(state["pieceAboveFinger"], 0);
+    EXPECT_EQ(state["settingsOpen"], true);
+    EXPECT_EQ(state["themeOpen"], true);
+    EXPECT_EQ(state["tab"], "background");
+    EXPECT_EQ(state["diceTheme"], "Oceanic");
+    EXPECT_EQ(state["background"], "Xmas");
+    EXPECT_EQ(state["selectedDiceFrame"], 1);
+    EXPECT_EQ(state["selectedBackgroundFrame"], 3);
 }
 
 struct FinalScoreCase {
