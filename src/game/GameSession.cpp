@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
+#include "game/ResumeSnapshot.h"
 #include "input/PlayerControl.h"
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
@@ -50,7 +51,8 @@ void GameSession::Start() {
     SoundManager::PlayLoop(Sound::Music);
 
     engine::Scene& scene = game.scene();
-    if (PlayerInfo::GetFirstOpen() == 1) {
+    // Lost preferences beside a game in progress are no first launch: the game is offered, not replaced.
+    if (PlayerInfo::GetFirstOpen() == 1 && !UsableResumeScore()) {
         game.howToPlayTut->SetActive(true);
         StartGame("New");
     } else {
@@ -159,11 +161,7 @@ void GameSession::SaveJsonUndo() {
     SaveManager::SaveScore(SaveType::UndoScore);
 }
 
-void GameSession::SaveJsonResume() {
-    SaveManager::SavePlayBoard(SaveType::ResumeBoard);
-    SaveManager::SavePlayDice(SaveType::ResumeDice);
-    SaveManager::SaveScore(SaveType::ResumeScore);
-}
+void GameSession::SaveJsonResume() { ResumeSnapshot::Save(game_, isGameEnded_); }
 
 // --- End of a game ---
 

@@ -62,7 +62,14 @@ std::optional<std::vector<DiceInfo>> CollectPlayDice() {
 
 }  // namespace
 
-void SaveManager::Bind(engine::DataDirectory& directory) { boundDirectory = &directory; }
+void SaveManager::Bind(engine::DataDirectory& directory) {
+    boundDirectory = &directory;
+    // A kill between the three files of a snapshot must not leave a board of one moment beside the piece
+    // or score of another.
+    directory.CommitTogether(
+        kResumeCommitRecord,
+        {FileName(SaveType::ResumeBoard), FileName(SaveType::ResumeDice), FileName(SaveType::ResumeScore)});
+}
 
 engine::DataDirectory& SaveManager::Directory() {
     if (!boundDirectory) throw std::logic_error("SaveManager used before Bind");

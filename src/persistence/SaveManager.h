@@ -26,6 +26,9 @@ public:
     using ScoreInfo = dice::ScoreInfo;
     using JsonHelper = dice::JsonHelper;
 
+    // The resume snapshot's three files are committed as one set through this record (all three texts).
+    static constexpr const char* kResumeCommitRecord = "ResumeSnapshot_commit.json";
+
     static void Bind(engine::DataDirectory& directory);
 
     // The 25 tiles of Board::instance, column-major.
