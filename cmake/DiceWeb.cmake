@@ -1,22 +1,16 @@
 # The web build, compiled with Emscripten (scripts/web): SDL2 built for the browser from Debian's source
 # package, the header-only libraries through their own folders only, assets sized for a phone's download
-# packed into one preloaded file, and the page around the game in <build>/site.
+# (the art as its SVG sources, which the page rasterises at the screen's size) packed into one preloaded
+# file, and the page around the game in <build>/site.
 
 set(DICE_WEB_SDL2_PREFIX "${CMAKE_BINARY_DIR}/sdl2/install" CACHE PATH "SDL2 built with Emscripten (by scripts/web)")
 set(DICE_NLOHMANN_INCLUDE_DIR "/usr/include/nlohmann" CACHE PATH "Folder of nlohmann/json.hpp (nlohmann-json3-dev)")
 set(DICE_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 set(DICE_WEB_INITIAL_MEMORY "96MB" CACHE STRING "The wasm heap at the start; it grows when the game needs more")
-# pngquant's quality range: art that cannot keep it stays as rasterised.
-set(DICE_WEB_ART_QUALITY "75-95" CACHE STRING "pngquant quality range for the web's art")
-# The backgrounds are most of the download, and the backdrop stretches them over the view whatever their
-# pixel size: soft gradients at half size look the same on a phone.
-set(DICE_WEB_HALF_SIZE_ART
-    art/backgrounds/classic art/backgrounds/dreamy art/backgrounds/oceanic art/backgrounds/xmas)
 # Every character the game's texts use; the fonts keep only these.
 set(DICE_WEB_FONT_UNICODES "U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2193,U+2212"
     CACHE STRING "Unicode ranges kept in the web's fonts")
 
-find_program(DICE_PNGQUANT pngquant REQUIRED)
 find_program(DICE_PYFTSUBSET pyftsubset REQUIRED)
 
 # --- Libraries ------------------------------------------------------------------------------------------------
@@ -55,43 +49,28 @@ list(APPEND DICE_WARNING_FLAGS -Wno-deprecated-experimental-coroutine)
 # --- Assets ---------------------------------------------------------------------------------------------------
 
 # dice_add_web_assets(<target> SOURCE_DIR <dir> OUTPUT_DIR <dir> FONTS <file>...) - like dice_add_assets, with
-# the art's colours quantised (at the same size, so sprites keep their world size; only the backgrounds are
-# halved) and the fonts cut down to the characters the game uses. Sets <target>_OUTPUTS to the built files.
+# the art left as SVG (a tenth of its PNG bytes; the page rasterises it) and the fonts cut down to the
+# characters the game uses. Sets <target>_OUTPUTS to the built files.
 function(dice_add_web_assets target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE_DIR;OUTPUT_DIR" "FONTS")
     set(outputs "")
 
+    # Everything in the output folder is packed: rasters left by builds from before the art went as SVG
+    # would be downloaded for nothing.
+    file(GLOB_RECURSE stale_rasters "${arg_OUTPUT_DIR}/art/*.png")
+    if(stale_rasters)
+        file(REMOVE ${stale_rasters})
+    endif()
+
     file(GLOB_RECURSE files CONFIGURE_DEPENDS "${arg_SOURCE_DIR}/*")
     foreach(file IN LISTS files)
         file(RELATIVE_PATH relative "${arg_SOURCE_DIR}" "${file}")
-        get_filename_component(extension "${file}" LAST_EXT)
-        string(TOLOWER "${extension}" extension)
-        if(extension STREQUAL ".svg")
-            string(REGEX REPLACE "\\.[^.]*$" "" id "${relative}")
-            set(zoom 1)
-            if(id IN_LIST DICE_WEB_HALF_SIZE_ART)
-                set(zoom 0.5)
-            endif()
-            set(relative "${id}.png")
-            set(output "${arg_OUTPUT_DIR}/${relative}")
-            get_filename_component(output_dir "${output}" DIRECTORY)
-            # pngquant leaves the file as it is (exit 98 or 99) when quantising would not pay off.
-            add_custom_command(OUTPUT "${output}"
-                COMMAND "${CMAKE_COMMAND}" -E make_directory "${output_dir}"
-                COMMAND "${DICE_RSVG_CONVERT}" --format=png --zoom=${zoom} --output "${output}" "${file}"
-                COMMAND sh -c "\"$0\" --force --skip-if-larger --strip --speed 1 --quality=$1 --ext .png \"$2\" || test $? -ge 98"
-                    "${DICE_PNGQUANT}" "${DICE_WEB_ART_QUALITY}" "${output}"
-                DEPENDS "${file}"
-                COMMENT "Rasterising ${relative} for the web"
-                VERBATIM)
-        else()
-            set(output "${arg_OUTPUT_DIR}/${relative}")
-            add_custom_command(OUTPUT "${output}"
-                COMMAND "${CMAKE_COMMAND}" -E copy "${file}" "${output}"
-                DEPENDS "${file}"
-                COMMENT "Copying ${relative}"
-                VERBATIM)
-        endif()
+        set(output "${arg_OUTPUT_DIR}/${relative}")
+        add_custom_command(OUTPUT "${output}"
+            COMMAND "${CMAKE_COMMAND}" -E copy "${file}" "${output}"
+            DEPENDS "${file}"
+            COMMENT "Copying ${relative}"
+            VERBATIM)
         list(APPEND outputs "${output}")
     endforeach()
 
@@ -139,6 +118,8 @@ function(dice_add_web_page target)
         -sINITIAL_MEMORY=${DICE_WEB_INITIAL_MEMORY}
         -lidbfs.js
         "--pre-js=${pre_js}"
+        # The page rasterises the art as its files arrive (dicegame-pre.js).
+        --use-preload-plugins
         "--preload-file=${arg_ASSETS_DIR}@/assets")
 
     set(page_outputs "")

@@ -23,6 +23,7 @@
 #include <emscripten.h>
 
 #include "engine/platform/StateDump.h"
+#include "engine/platform/web/WebArt.h"
 #include "engine/platform/web/WebState.h"
 #include "engine/platform/web/WebStorage.h"
 #endif
@@ -82,6 +83,7 @@ int App::Run(std::span<const char* const> args) {
     session->data.Open();
 #ifdef __EMSCRIPTEN__
     engine::WebStorage::Attach(session->data);
+    engine::WebArt::Use();
 #endif
     session->preferences.Load();
     GameStorage::Bind(session->data, session->preferences);

@@ -116,7 +116,7 @@ void MenuBuilder::SettingsPanel() {
         toggle->sprite = soundOn;
         toggle->preserveAspect = true;
         Wire(*toggle->gameObject().AddComponent<engine::Button>(), game_,
-             [trigger](GameController& game) { (game.*trigger)(); });
+             [member = trigger](GameController& game) { (game.*member)(); });
         ui_.Label(std::string(name) + "Label", box, {kCentre, {x, kSettingsTop - 360}, {260, 60}}, caption,
                   44, ui_.Colour("textDark"));
     }

@@ -47,7 +47,8 @@ void Frame(void* argument) {
     const float side = static_cast<float>(width) / 8;
     for (int i = 0; i < kQuads; ++i) {
         const float wobble = std::sin(0.05f * static_cast<float>(page->frame + i)) * side * 0.1f;
-        const SDL_FRect quad{static_cast<float>(i % 8) * side + wobble, static_cast<float>(i / 8) * side, side, side};
+        const SDL_FRect quad{static_cast<float>(i % 8) * side + wobble, static_cast<float>(i / 8) * side,
+                             side, side};
         SDL_RenderCopyF(page->renderer, page->texture, nullptr, &quad);
     }
     SDL_RenderPresent(page->renderer);

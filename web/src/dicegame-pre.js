@@ -1,5 +1,6 @@
 // Runs inside the game's module, before main(): the data directory kept in the browser's storage, the
-// window.dicegame hook the browser test reads, and the frame clock behind it.
+// art rasterised by the browser, the window.dicegame hook the browser test reads, and the frame clock
+// behind it.
 (function () {
   'use strict';
 
@@ -81,6 +82,105 @@
 
   Module['preRun'] = [].concat(Module['preRun'] || [], loadStorage);
 
+  // --- Art ------------------------------------------------------------------------------------------------
+
+  // The art ships as SVG, and the browser rasterises it for this screen before main(): one pixel of art
+  // per pixel of the canvas where the game's reference screen would fill it, as the game scales its
+  // interface, so the art is as sharp as the display at any pixel ratio. The theme previews, shown only
+  // in the theme panel, follow after the first frame. The game reads each raster's size when it loads
+  // the sprite and its pixels when it first draws it (engine::WebArt); they are let go then.
+  var kAssetRoot = '/assets/';
+  var kReferenceScreen = [1080, 1920];
+  var kLaterArt = /^art\/(previews\/|backgrounds\/preview_)/;
+  var art = { scale: null, entries: {}, later: [], canvas: null };
+
+  function artScale() {
+    var box = Module['canvas'].getBoundingClientRect();
+    var ratio = window.devicePixelRatio || 1;
+    var scale = Math.min(box.width * ratio / kReferenceScreen[0], box.height * ratio / kReferenceScreen[1]);
+    return scale > 0 ? scale : 1;
+  }
+
+  // The size the SVG gives itself, which the native build's rasters have.
+  function svgSize(bytes) {
+    var tag = /<svg\b[^>]*>/.exec(new TextDecoder().decode(bytes));
+    var width = tag && /\swidth="([\d.]+)"/.exec(tag[0]);
+    var height = tag && /\sheight="([\d.]+)"/.exec(tag[0]);
+    return width && height ? [Number(width[1]), Number(height[1])] : null;
+  }
+
+  function rasterise(path) {
+    var entry = art.entries[path];
+    var url = URL.createObjectURL(new Blob([entry.svg], { type: 'image/svg+xml' }));
+    var image = new Image();
+    image.src = url;
+    return image.decode().then(function () {
+      var canvas = art.canvas || (art.canvas = document.createElement('canvas'));
+      canvas.width = entry.width;
+      canvas.height = entry.height;
+      var context = canvas.getContext('2d', { willReadFrequently: true });
+      context.drawImage(image, 0, 0, entry.width, entry.height);
+      entry.pixels = context.getImageData(0, 0, entry.width, entry.height).data;
+    }).catch(function (error) {
+      entry.failed = true;
+      err('[error] Could not draw ' + path + ' (' + describe(error) + ')');
+    }).then(function () {
+      URL.revokeObjectURL(url);
+      entry.svg = null;
+    });
+  }
+
+  // The preloaded files pass through here as they arrive (emcc --use-preload-plugins): the first screen's
+  // art holds main() back until it is drawn, the rest waits for the first frame.
+  var kArtFile = new RegExp('^' + kAssetRoot + '(art/.*\\.svg)$');
+  var artPlugin = {
+    'canHandle': function (name) { return kArtFile.test(name); },
+    'handle': function (bytes, name, onload) {
+      var path = kArtFile.exec(name)[1];
+      if (art.scale === null) art.scale = artScale();
+      var size = svgSize(bytes);
+      if (!size) {
+        err('[error] ' + path + ' gives no width and height: it is left out');
+        onload(bytes);
+        return;
+      }
+      art.entries[path] = {
+        svg: bytes, pixels: null, failed: false,
+        width: Math.max(1, Math.round(size[0] * art.scale)), height: Math.max(1, Math.round(size[1] * art.scale)),
+      };
+      if (kLaterArt.test(path)) {
+        art.later.push(path);
+        onload(bytes);
+      } else {
+        rasterise(path).then(function () { onload(bytes); });
+      }
+    },
+  };
+
+  // One at a time, so the frames of play are not held up.
+  function rasteriseLater() {
+    var path = art.later.shift();
+    if (path) rasterise(path).then(rasteriseLater);
+  }
+
+  Module['dicegameArtSize'] = function (path) {
+    var entry = art.entries[path];
+    return entry ? [entry.width, entry.height, art.scale] : null;
+  };
+
+  // 0: the rows are copied, 1: not rasterised yet, 2: none (failed, or handed over already).
+  Module['dicegameArtRows'] = function (path, first, count, into) {
+    var entry = art.entries[path];
+    if (!entry || entry.failed || (!entry.pixels && !entry.svg)) return 2;
+    if (!entry.pixels) return 1;
+    var rowBytes = entry.width * 4;
+    HEAPU8.set(entry.pixels.subarray(first * rowBytes, (first + count) * rowBytes), into);
+    if (first + count >= entry.height) entry.pixels = null;
+    return 0;
+  };
+
+  Module['preloadPlugins'] = [].concat(Module['preloadPlugins'] || [], artPlugin);
+
   // --- Frames -----------------------------------------------------------------------------------------------
 
   var frames = { first: null, lastStart: null, start: 0, intervals: [], work: [] };
@@ -101,6 +201,7 @@
     keep(frames.work, end - frames.start);
     if (frames.first === null) {
       frames.first = end;
+      setTimeout(rasteriseLater, 0);
       if (Module['onFirstFrame']) Module['onFirstFrame'](end);
     }
   };

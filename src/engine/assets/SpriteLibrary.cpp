@@ -12,7 +12,18 @@ namespace engine {
 
 namespace {
 
+// Art drawn at its file's own size covers this many pixels per world unit.
+constexpr float kArtPixelsPerUnit = 256;
+
+constexpr const char* kPngExtension = ".png";
+
+std::optional<Image> LoadPngArt(const std::string& relative) {
+    return Image::LoadPng(AssetPaths::Resolve(relative));
+}
+
 struct Library {
+    std::string extension = kPngExtension;
+    SpriteLibrary::Loader loader = LoadPngArt;
     // Null for ids whose file is missing: they share the placeholder.
     std::map<std::string, std::unique_ptr<Image>, std::less<>> images;
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Sprite>, std::less<>> sprites;
@@ -33,8 +44,8 @@ const Image& PlaceholderImage(Library& lib) {
 const Image& ImageFor(Library& lib, std::string_view id) {
     auto it = lib.images.find(id);
     if (it == lib.images.end()) {
-        const std::string relative = "art/" + std::string(id) + ".png";
-        std::optional<Image> loaded = Image::LoadPng(AssetPaths::Resolve(relative));
+        const std::string relative = "art/" + std::string(id) + lib.extension;
+        std::optional<Image> loaded = lib.loader(relative);
         if (!loaded) Log::Error("Missing asset " + relative);
         auto image = loaded ? std::make_unique<Image>(std::move(*loaded)) : nullptr;
         it = lib.images.emplace(std::string(id), std::move(image)).first;
@@ -55,6 +66,7 @@ const Sprite* SpriteLibrary::Named(std::string_view id, std::string_view spriteN
     sprite->name = spriteName;
     sprite->id = id;
     sprite->image = &ImageFor(lib, id);
+    sprite->pixelsPerUnit = kArtPixelsPerUnit * sprite->image->scale;
     return lib.sprites.emplace(std::move(key), std::move(sprite)).first->second.get();
 }
 
@@ -67,6 +79,14 @@ const Sprite* SpriteLibrary::Placeholder(std::string_view spriteName) {
     sprite->image = &PlaceholderImage(lib);
     return lib.placeholders.emplace(std::string(spriteName), std::move(sprite)).first->second.get();
 }
+
+void SpriteLibrary::SetArtFormat(std::string extension, Loader loader) {
+    Clear();
+    library().extension = std::move(extension);
+    library().loader = std::move(loader);
+}
+
+void SpriteLibrary::ResetArtFormat() { SetArtFormat(kPngExtension, LoadPngArt); }
 
 void SpriteLibrary::Clear() {
     Library& lib = library();

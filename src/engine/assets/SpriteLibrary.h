@@ -1,16 +1,28 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/render/Sprite.h"
 
 namespace engine {
 
-// Sprites by catalogue id: "<id>" is the file art/<id>.png under the asset root. Each file is loaded
-// once; the returned pointers stay valid until Clear(). Missing art never stops the game: it is logged
-// once and drawn as the placeholder.
+// Sprites by catalogue id: "<id>" is the file art/<id>.png under the asset root (or what the art
+// format in use says). Each file is loaded once; the returned pointers stay valid until Clear(). Missing
+// art never stops the game: it is logged once and drawn as the placeholder.
 class SpriteLibrary {
 public:
+    // Loads the image of a file named relative to the asset root; nothing when it is missing.
+    using Loader = std::function<std::optional<Image>(const std::string& relativePath)>;
+
+    // Where the art comes from: PNG files unless the platform has its own way (the browser rasterises
+    // the SVG sources). Drops what was loaded before.
+    static void SetArtFormat(std::string extension, Loader loader);
+    // PNG files again.
+    static void ResetArtFormat();
+
     // The sprite of that file, named after its id.
     static const Sprite* Get(std::string_view id);
     // The same image under another name: die faces are read by their sprite's name ("One".."Six")

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/math/Mathf.h"
 #include "engine/render/Utf8.h"
@@ -22,6 +23,28 @@ SDL_Color ToSdl(const Color& color) {
 }
 
 SDL_Vertex Vertex(float x, float y, SDL_Color color, float u, float v) { return {{x, y}, color, {u, v}}; }
+
+// Pixels kept outside the image come over a strip at a time, so a full-screen image never sits whole in
+// the heap beside its texture.
+constexpr int kStripBytes = 1 << 20;
+
+// False when the source has no pixels for it (yet, or at all: `ready` tells which).
+bool UploadFromSource(SDL_Texture* texture, const Image& image, bool& ready) {
+    const int rowBytes = image.width * 4;
+    const int stripRows = std::max(1, kStripBytes / rowBytes);
+    std::vector<uint8_t> strip(static_cast<size_t>(stripRows) * static_cast<size_t>(rowBytes));
+    for (int first = 0; first < image.height; first += stripRows) {
+        const int count = std::min(stripRows, image.height - first);
+        const Image::Rows rows = image.source(first, count, strip.data());
+        if (rows != Image::Rows::Copied) {
+            ready = rows == Image::Rows::Missing;
+            return false;
+        }
+        const SDL_Rect rect{0, first, image.width, count};
+        SDL_UpdateTexture(texture, &rect, strip.data(), rowBytes);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -157,9 +180,10 @@ void Renderer2D::DrawQuad(SDL_Texture* texture, const std::array<SDL_Vertex, 4>&
 SDL_Texture* Renderer2D::TextureFor(const Image& image) {
     auto it = textures_.find(&image);
     if (it != textures_.end()) return it->second;
-    SDL_Texture* texture = CreateTexture(image);
-    // A failure is remembered too, so a bad image is not retried every frame.
-    textures_.emplace(&image, texture);
+    bool ready = true;
+    SDL_Texture* texture = CreateTexture(image, ready);
+    // A failure is remembered too, so a bad image is not retried every frame; art still being made is.
+    if (ready) textures_.emplace(&image, texture);
     return texture;
 }
 
@@ -177,18 +201,24 @@ SDL_Texture* Renderer2D::GlyphTextureFor(const Font& font, const Font::Atlas& at
         SDL_DestroyTexture(oldest->texture);
         glyphTextures_.erase(oldest);
     }
-    SDL_Texture* texture = CreateTexture(atlas.image);
+    bool ready = true;
+    SDL_Texture* texture = CreateTexture(atlas.image, ready);
     glyphTextures_.push_back({&font, atlas.pixelSize, texture, use});
     return texture;
 }
 
-SDL_Texture* Renderer2D::CreateTexture(const Image& image) const {
+SDL_Texture* Renderer2D::CreateTexture(const Image& image, bool& ready) const {
     if (image.width <= 0 || image.height <= 0) return nullptr;
     // RGBA bytes in memory, whatever the machine's byte order.
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                              image.width, image.height);
     if (texture == nullptr) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
+    if (!image.source) {
+        SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
+    } else if (!UploadFromSource(texture, image, ready)) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;

@@ -22,7 +22,8 @@ enum class VerticalAlign { Top, Middle, Bottom };
 
 // The drawing primitives of the engine over an SDL renderer, hardware or software. Coordinates are
 // output pixels with the origin at the TOP left, as SDL has them. Textures are made from images on
-// first use and kept; an image must outlive the renderer's use of it.
+// first use and kept (art whose pixels are not ready yet is skipped until they are); an image must
+// outlive the renderer's use of it.
 class Renderer2D {
 public:
     // Does not take ownership of the SDL renderer, which must outlive this object (it owns the textures).
@@ -56,7 +57,8 @@ private:
 
     SDL_Texture* TextureFor(const Image& image);
     SDL_Texture* GlyphTextureFor(const Font& font, const Font::Atlas& atlas);
-    SDL_Texture* CreateTexture(const Image& image) const;
+    // `ready` turns false when the image's pixels are still being made elsewhere: try again later.
+    SDL_Texture* CreateTexture(const Image& image, bool& ready) const;
     void DrawQuad(SDL_Texture* texture, const std::array<SDL_Vertex, 4>& corners);
     void AppendLine(const TextLayout::Line& line, const Font::Atlas& atlas, Vector2 penPx, float scale,
                     SDL_Color color);

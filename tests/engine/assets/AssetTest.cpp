@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetPaths.h"
 #include "engine/assets/Image.h"
@@ -30,7 +32,7 @@ protected:
         Log::ClearCapture();
     }
     void TearDown() override {
-        SpriteLibrary::Clear();
+        SpriteLibrary::ResetArtFormat();
         AssetPaths::SetRoot(previousRoot);
     }
 
@@ -124,6 +126,35 @@ TEST_F(AssetTest, MissingArtLogsOnceAndDrawsThePlaceholder) {
     WriteFile("art/dice/broken.png", "not a png");
     EXPECT_EQ(SpriteLibrary::Get("dice/broken")->image, missing->image);
     EXPECT_EQ(Log::Count(Log::Level::Error, "Missing asset art/dice/broken.png"), 1);
+}
+
+// The browser rasterises art at the screen's size: an image of another pixel size keeps the sprite's
+// world size through its scale, and the library asks for the format's own file name.
+TEST_F(AssetTest, ArtOfAnotherFormatKeepsItsWorldSizeAtAnyScale) {
+    std::vector<std::string> asked;
+    SpriteLibrary::SetArtFormat(".svg", [&asked](const std::string& relative) -> std::optional<Image> {
+        asked.push_back(relative);
+        if (relative != "art/dice/body.svg") return std::nullopt;
+        Image image;
+        image.width = 640;
+        image.height = 320;
+        image.scale = 2.5f;
+        return image;
+    });
+    const Sprite* body = SpriteLibrary::Get("dice/body");
+    EXPECT_EQ(body->image->width, 640);
+    EXPECT_FLOAT_EQ(body->worldSize().x, 1.0f);
+    EXPECT_FLOAT_EQ(body->worldSize().y, 0.5f);
+
+    SpriteLibrary::Get("dice/nothing");
+    EXPECT_EQ(asked, (std::vector<std::string>{"art/dice/body.svg", "art/dice/nothing.svg"}));
+    EXPECT_EQ(Log::Count(Log::Level::Error, "Missing asset art/dice/nothing.svg"), 1);
+
+    // Back to the PNG files, with nothing of the other format kept.
+    SpriteLibrary::ResetArtFormat();
+    WritePng("art/dice/body.png");
+    EXPECT_EQ(SpriteLibrary::Get("dice/body")->image->width, 3);
+    EXPECT_FLOAT_EQ(SpriteLibrary::Get("dice/body")->pixelsPerUnit, 256.0f);
 }
 
 TEST_F(AssetTest, JsonLoadsByNameInKeyOrder) {

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/assets/Image.h"
+#include "engine/render/RenderTestSupport.h"
+
+using namespace engine;
+using rendertest::Rgba;
+using rendertest::SoftwareTarget;
+
+namespace {
+
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kGreen{0, 255, 0, 255};
+constexpr Rgba kClear{0, 0, 0, 255};
+
+// Art whose pixels live elsewhere (as the browser's rasters do): wide enough that its 600 rows come over
+// in several strips, red above row 300 and green below, and not ready until told so.
+struct HeldArt {
+    Image::Rows answer = Image::Rows::NotReady;
+    int calls = 0;
+    Image image;
+
+    HeldArt() {
+        image.width = 1024;
+        image.height = 600;
+        image.source = [this](int first, int count, uint8_t* into) {
+            ++calls;
+            if (answer != Image::Rows::Copied) return answer;
+            for (int row = first; row < first + count; ++row) {
+                const Rgba colour = row < 300 ? kRed : kGreen;
+                for (int x = 0; x < image.width; ++x) std::memcpy(into + 4 * x, colour.data(), 4);
+                into += 4 * image.width;
+            }
+            return Image::Rows::Copied;
+        };
+    }
+};
+
+class PixelSourceTest : public ::testing::Test {
+protected:
+    void Draw(const Image& image) {
+        target.renderer().Clear({0, 0, 0, 1});
+        target.renderer().DrawImage(image, {0, 0, 64, 64}, {1, 1, 1, 1});
+    }
+
+    SoftwareTarget target{64, 64};
+};
+
+TEST_F(PixelSourceTest, ArtNotReadyIsSkippedThenDrawnWholeOnceItIs) {
+    HeldArt art;
+    Draw(art.image);
+    EXPECT_EQ(target.Pixel(32, 4), kClear);
+    EXPECT_EQ(art.calls, 1);
+
+    art.answer = Image::Rows::Copied;
+    Draw(art.image);
+    // Every strip lands on its own rows.
+    EXPECT_EQ(target.Pixel(32, 4), kRed);
+    EXPECT_EQ(target.Pixel(32, 30), kRed);
+    EXPECT_EQ(target.Pixel(32, 34), kGreen);
+    EXPECT_EQ(target.Pixel(32, 60), kGreen);
+    const int afterUpload = art.calls;
+    EXPECT_GT(afterUpload, 2) << "a large image comes over in strips";
+
+    Draw(art.image);
+    EXPECT_EQ(art.calls, afterUpload) << "the texture is kept: the pixels are asked for once";
+}
+
+TEST_F(PixelSourceTest, MissingArtIsAskedForOnceAndDrawsNothing) {
+    HeldArt art;
+    art.answer = Image::Rows::Missing;
+    Draw(art.image);
+    Draw(art.image);
+    EXPECT_EQ(target.Pixel(32, 32), kClear);
+    EXPECT_EQ(art.calls, 1);
+}
+
+}  // namespace
