@@ -447,6 +447,8 @@ async function withoutStorage(browser, url, firstRunLog) {
   const phone = await openPage(browser, { withoutStorage: true });
   await loadGame(phone, url);
   if (!(await menuReady(phone.page))) return phone;
+  // Without storage every visit is a first one: the how-to-play card holds the piece until closed.
+  await closeHowToPlay(phone);
   const playing = await readyForMove(phone.page) && (await dropPiece(phone)) !== null;
   check(playing, 'without browser storage the game still plays by touch');
   check(!(await phone.page.evaluate(() => window.dicegame.storageAvailable())), 'storage reported unavailable');
