@@ -1,5 +1,6 @@
 #include "tools/Bot.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/platform/headless/HeadlessRunner.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameController.h"
 #include "input/PlayerControl.h"
+#include "persistence/PlayerInfo.h"
 #include "tools/RunnerSteps.h"
 
 namespace dice {
@@ -35,7 +38,7 @@ constexpr std::array<std::string_view, 2> kNextGameControls{"GiveUp", "Restart"}
 // Raycast probes per side of a button when its centre is covered by something else.
 constexpr int kProbeSteps = 5;
 // Group values: completing a group beats everything, then bigger groups, then higher levels.
-constexpr int kCompletedGroupValue = 1000;
+constexpr int kCompletedGroupValue = Bot::kCompletedGroupValue;
 constexpr int kGroupSizeValue = 10;
 constexpr int kCompleteSize = 3;
 
@@ -143,12 +146,15 @@ Bot::Piece HolderPiece(const engine::Transform& holder) {
 
 }  // namespace
 
-std::optional<Bot::Move> Bot::ChooseMove(const Levels& levels, const Piece& piece) {
+std::optional<Bot::Move> Bot::ChooseMove(const Levels& levels, const Piece& piece,
+                                         const std::optional<Placement>& avoid) {
     std::optional<Move> best;
     int bestValue = 0;
-    const int turnsToTry = piece.levels.size() == 2 ? kTurns : 1;
+    const bool pair = piece.levels.size() == 2;
+    const int turnsToTry = pair ? kTurns : 1;
     for (int taps = 0; taps < turnsToTry; ++taps) {
-        const Vector2 offset = kFirstDieOffset[(piece.turn + taps) % kTurns];
+        const int turn = pair ? (piece.turn + taps) % kTurns : 0;
+        const Vector2 offset = kFirstDieOffset[turn];
         for (int x = 0; x < kSide; ++x) {
             for (int y = 0; y < kSide; ++y) {
                 // The holder's centre, such that the first die lands on (x, y).
@@ -157,11 +163,30 @@ std::optional<Bot::Move> Bot::ChooseMove(const Levels& levels, const Piece& piec
                                            : Vector2(static_cast<float>(x), static_cast<float>(y));
                 std::vector<Cell> cells{{x, y}};
                 if (piece.levels.size() == 2) cells.push_back(TileUnder(centre - offset));
+                if (avoid && *avoid == Placement{centre, turn}) continue;
                 const std::optional<int> value = PlacementValue(levels, piece.levels, cells);
                 if (value && (!best || *value > bestValue)) {
-                    best = Move{centre, taps};
+                    best = Move{centre, taps, *value};
                     bestValue = *value;
                 }
+            }
+        }
+    }
+    return best;
+}
+
+std::optional<Vector2> Bot::ChooseBombTarget(const Levels& levels, const Piece& piece) {
+    std::optional<Vector2> best;
+    int bestValue = kCompletedGroupValue - 1;
+    for (int x = 0; x < kSide; ++x) {
+        for (int y = 0; y < kSide; ++y) {
+            if (levels[x][y] == 0) continue;
+            Levels without = levels;
+            without[x][y] = 0;
+            const std::optional<Move> move = ChooseMove(without, piece);
+            if (move && move->value > bestValue) {
+                best = Vector2(static_cast<float>(x), static_cast<float>(y));
+                bestValue = move->value;
             }
         }
     }
@@ -223,6 +248,7 @@ Bot::Progress Bot::Step(GameResult& result) {
         return Progress::Waited;
     }
     if (!PieceReady()) return Progress::Waited;
+    if (UsePowerUp(result)) return Progress::Moved;
     return PlayMove(result) ? Progress::Moved : Progress::Waited;
 }
 
@@ -237,7 +263,8 @@ bool Bot::PieceReady() const {
 
 bool Bot::PlayMove(GameResult& result) {
     const engine::Ref<PlayerControl> control = PlayerControl::instance;
-    const std::optional<Move> move = ChooseMove(BoardLevels(), HolderPiece(control->transform()));
+    const Piece piece = HolderPiece(control->transform());
+    const std::optional<Move> move = ChooseMove(BoardLevels(), piece, avoid_);
     if (!move) return false;
     for (int tap = 0; tap < move->taps; ++tap) {
         RunnerSteps::Rotate(runner_);
@@ -248,7 +275,62 @@ bool Bot::PlayMove(GameResult& result) {
     // A drop that took hands the dice to the tiles at once; one that missed glides back.
     if (!control || control->transform().childCount() > 0) return false;
     ++result.moves;
+    lastDrop_ = Placement{move->target, piece.levels.size() == 2 ? (piece.turn + move->taps) % kTurns : 0};
+    lastDropRetried_ = avoid_.has_value();
+    avoid_.reset();
     return true;
+}
+
+bool Bot::UsePowerUp(GameResult& result) {
+    const Levels levels = BoardLevels();
+    int free = 0;
+    for (const auto& column : levels) free += static_cast<int>(std::count(column.begin(), column.end(), 0));
+    if (free > kNearlyFullFreeTiles) return false;
+    const Piece piece = HolderPiece(PlayerControl::instance->transform());
+    const std::optional<Move> best = ChooseMove(levels, piece, avoid_);
+    if (best && best->value >= kCompletedGroupValue) return false;
+    // The buttons' rule runs before the routines of a frame: one frame lets it see the piece at rest.
+    WaitFrames(1);
+    if (!GameController::instance || !PieceReady()) return false;
+    const GameController& game = *GameController::instance;
+    if (lastDrop_ && !lastDropRetried_ && PlayerInfo::GetUndoUnlocked() == 1 &&
+        PlayerInfo::GetUndoCount() > 0 && game.UndoBtn && game.UndoBtn->IsInteractable()) {
+        const Placement undone = *lastDrop_;
+        if (!UseUndo()) return false;
+        ++result.undos;
+        avoid_ = undone;
+        return true;
+    }
+    if (PlayerInfo::GetBombUnlocked() != 1 || PlayerInfo::GetBombCount() < 1 || !game.BombBtn ||
+        !game.BombBtn->IsInteractable())
+        return false;
+    const std::optional<Vector2> target = ChooseBombTarget(levels, piece);
+    if (!target || !UseBomb(*target)) return false;
+    ++result.bombs;
+    return true;
+}
+
+bool Bot::UseUndo() {
+    if (!Tap(*GameController::instance->UndoBtn)) return false;
+    lastDrop_.reset();
+    // The board and the piece come back over the next two ends of frame.
+    WaitFrames(3);
+    return true;
+}
+
+bool Bot::UseBomb(Vector2 die) {
+    const engine::Ref<GameController> game = GameController::instance;
+    if (!Tap(*game->BombBtn) || !WaitUntil([&] { return !game || game->InBombPhase(); }) || !game)
+        return false;
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return false;
+    const Vector2 screen = camera->WorldToScreenPoint(engine::Vector3(die)).xy();
+    runner_.Touch(engine::TouchPhase::Began, screen);
+    runner_.Touch(engine::TouchPhase::Ended, screen);
+    lastDrop_.reset();
+    // The explosion ends the phase; a die that was not hit leaves it to the button.
+    if (WaitUntil([&] { return !game || (!game->InBombPhase() && !game->IsDestroyingDie()); })) return true;
+    return false;
 }
 
 bool Bot::Tap(engine::Button& button) {
@@ -305,14 +387,18 @@ int RunBot(engine::HeadlessRunner& runner, int games, std::ostream& out) {
         total.score += game->score;
         total.moves += game->moves;
         total.frames += game->frames;
+        total.undos += game->undos;
+        total.bombs += game->bombs;
         out << "game " << i << ": score " << game->score << ", moves " << game->moves << ", frames "
             << game->frames;
+        if (game->undos || game->bombs) out << ", undos " << game->undos << ", bombs " << game->bombs;
         if (const int errors = engine::Log::Count(engine::Log::Level::Error)) out << ", errors " << errors;
         out << "\n";
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     out << "total: games " << played << ", score " << total.score << ", moves " << total.moves << ", frames "
         << total.frames << "\n";
+    out << "power-ups used: undos " << total.undos << ", bombs " << total.bombs << "\n";
     out << "games per second: " << (seconds > 0 ? played / seconds : 0.0) << "\n";
     return code;
 }

@@ -40,13 +40,28 @@ public:
         engine::Vector2 target;
         // Taps before the drop.
         int taps = 0;
+        // What the placement is worth; kCompletedGroupValue or more completes a group.
+        int value = 0;
+    };
+
+    // Where a piece went: the holder's centre and the pair's turn there (0 for a single die).
+    struct Placement {
+        engine::Vector2 target;
+        int turn = 0;
+        bool operator==(const Placement&) const = default;
     };
 
     struct GameResult {
         int score = 0;
         int moves = 0;
         int64_t frames = 0;
+        int undos = 0;
+        int bombs = 0;
     };
+
+    static constexpr int kCompletedGroupValue = 1000;
+    // With this few free tiles and no group to complete, the power-ups are worth a charge.
+    static constexpr int kNearlyFullFreeTiles = 3;
 
     explicit Bot(engine::HeadlessRunner& runner) : runner_(runner) {}
 
@@ -57,7 +72,12 @@ public:
     // Completes a group of equal neighbours when it can (the bigger and higher the better), else takes
     // any free spot where the whole piece fits, next to equal dice if possible. Nothing when the piece
     // fits nowhere.
-    static std::optional<Move> ChooseMove(const Levels& levels, const Piece& piece);
+    // `avoid` is a placement that is not to be made again (one just taken back).
+    static std::optional<Move> ChooseMove(const Levels& levels, const Piece& piece,
+                                          const std::optional<Placement>& avoid = std::nullopt);
+    // The die whose removal lets the piece complete a group, the best such group; nothing when no
+    // single removal does.
+    static std::optional<engine::Vector2> ChooseBombTarget(const Levels& levels, const Piece& piece);
 
 private:
     enum class Progress { Moved, Waited, Stuck };
@@ -65,17 +85,28 @@ private:
     Progress Step(GameResult& result);
     bool PieceReady() const;
     bool PlayMove(GameResult& result);
+    // On a nearly full board with no group to complete: takes back the last drop, or else blows up a
+    // die that blocks a group, while the power-up is unlocked, charged and its button usable. False
+    // when neither is used.
+    bool UsePowerUp(GameResult& result);
+    bool UseUndo();
+    bool UseBomb(engine::Vector2 die);
     bool Tap(engine::Button& button);
     void WaitFrames(int count);
     // Runs frames until `done` holds; false when it still does not after kStuckFrames.
     bool WaitUntil(const std::function<bool()>& done);
 
     engine::HeadlessRunner& runner_;
+    std::optional<Placement> lastDrop_;
+    // A drop made right after an undo is not taken back in turn, so charges are not spent in a loop.
+    bool lastDropRetried_ = false;
+    std::optional<Placement> avoid_;
 };
 
 // Plays `games` whole games and prints one line per game ("game i: score S, moves M, frames F", plus
-// ", errors E" when the game logged errors; the log capture is cleared before each game to count them),
-// then the totals and the games per second. The scene must be loaded with the game and the save facades
+// ", undos U, bombs B" when power-ups were used and ", errors E" when the game logged errors; the log
+// capture is cleared before each game to count them), then the totals, the power-ups used and the games
+// per second. The scene must be loaded with the game and the save facades
 // bound. Returns 0, or 1 when a game got stuck.
 int RunBot(engine::HeadlessRunner& runner, int games, std::ostream& out);
 int RunBot(engine::HeadlessRunner& runner, int games);

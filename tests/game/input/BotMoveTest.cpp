@@ -73,5 +73,47 @@ TEST(BotMoveTest, ChoosesTheSpotAndTurnThatCompleteAGroupOrAnySpotThatFits) {
     }
 }
 
+TEST(BotMoveTest, APlacementTakenBackIsNotMadeAgain) {
+    const Bot::Levels board = Parse({"1234.", "23456", "34561", "45612", "22.45"});
+    const std::optional<Bot::Move> again = Bot::ChooseMove(board, {{2}, 0}, Bot::Placement{{2, 0}, 0});
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->target.x, 4);
+    EXPECT_EQ(again->target.y, 4);
+    EXPECT_LT(again->value, Bot::kCompletedGroupValue);
+    // A pair's placement is its centre and its turn: the same centre at another turn is still open.
+    const Bot::Levels gap = Parse({"12345", "13.32", "24.14", "45612", "56123"});
+    const std::optional<Bot::Move> turned = Bot::ChooseMove(gap, {{3, 5}, 0}, Bot::Placement{{2, 2.5f}, 1});
+    ASSERT_TRUE(turned.has_value());
+    EXPECT_EQ(turned->taps, 3);
+}
+
+struct BombCase {
+    const char* what;
+    std::vector<std::string> board;
+    Bot::Piece piece;
+    std::optional<engine::Vector2> expected;
+};
+
+TEST(BotMoveTest, BlowsUpTheDieThatBlocksAGroupAndNoneWhenNoRemovalHelps) {
+    const std::vector<BombCase> cases = {
+        {"the five between two twos goes, so the piece completes them",
+         {"12345", "34561", "56123", "13456", "252.1"},
+         {{2}, 0},
+         engine::Vector2{1, 0}},
+        {"no die of the piece's level anywhere: no removal completes a group",
+         {"12345", "23451", "34512", "45123", "5123."},
+         {{6}, 0},
+         std::nullopt},
+        {"an empty board has nothing to blow up",
+         {".....", ".....", ".....", ".....", "....."},
+         {{1}, 0},
+         std::nullopt},
+    };
+    for (const BombCase& c : cases) {
+        const std::optional<engine::Vector2> target = Bot::ChooseBombTarget(Parse(c.board), c.piece);
+        EXPECT_EQ(target, c.expected) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace dice

@@ -59,5 +59,27 @@ TEST_F(BotTest, PlaysWholeGamesThroughTouchesFromTheMenuAndFromAFirstLaunch) {
     }
 }
 
+// With both power-ups unlocked and charged, a nearly full board brings them into play, through the
+// same buttons and touches a player uses, and the charges they cost are gone from the preferences.
+TEST_F(BotTest, UsesUndoAndBombWhenTheyAreUnlockedAndCharged) {
+    constexpr int kCharges = 20;
+    for (const char* key : {"UndoUnlocked", "BombUnlocked"}) fixture_.preferences().SetInt(key, 1);
+    for (const char* key : {"UndoCount", "BombCount"}) fixture_.preferences().SetInt(key, kCharges);
+    fixture_.Relaunch();
+    std::ostringstream out;
+    ASSERT_EQ(RunBot(runner(), 2, out), 0) << out.str();
+    std::smatch used;
+    const std::string text = out.str();
+    ASSERT_TRUE(std::regex_search(text, used, std::regex(R"(power-ups used: undos (\d+), bombs (\d+)\n)")))
+        << text;
+    const int undos = std::stoi(used[1]);
+    const int bombs = std::stoi(used[2]);
+    EXPECT_GT(undos + bombs, 0) << text;
+    EXPECT_EQ(fixture_.preferences().GetInt("UndoCount"), kCharges - undos);
+    EXPECT_EQ(fixture_.preferences().GetInt("BombCount"), kCharges - bombs);
+    EXPECT_EQ(text.find("errors"), std::string::npos) << text;
+    EXPECT_NE(text.find(", undos "), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace dice::testing
