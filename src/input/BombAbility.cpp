@@ -20,6 +20,7 @@
 #include "persistence/SaveManager.h"
 #include "presentation/GameAssets.h"
 #include "presentation/SoundManager.h"
+#include "services/AnalyticsManager.h"
 
 namespace dice {
 
@@ -87,6 +88,7 @@ void BombAbility::ExitBombPhase() {
 engine::Routine BombAbility::DestroyDie(engine::Ref<engine::GameObject> die, DestroyableDice& picker) {
     if (!die || destroying_) co_return;
     destroying_ = &picker;
+    if (AnalyticsManager::instance) AnalyticsManager::instance->LogPowerUp("Bomb");
     engine::Scene& scene = game_.scene();
     const Vector3 position = die->transform().position();
     engine::GameObject* bomb = scene.Instantiate(GameAssets::instance()->bomb, position);

@@ -13,6 +13,7 @@
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
 #include "presentation/SoundManager.h"
+#include "services/AnalyticsManager.h"
 
 namespace dice {
 
@@ -30,6 +31,7 @@ void UndoAbility::Undo() {
         engine::Log::Warning(kRefused);
         return;
     }
+    if (AnalyticsManager::instance) AnalyticsManager::instance->LogPowerUp("Undo");
     const std::optional<std::vector<ScoreInfo>> scores = SaveManager::LoadScore(SaveType::UndoScore);
     game_.StartRoutine(Board::instance->UndoBoard());
     game_.StartRoutine(PlayerControl::instance->UndoPlayDice());

@@ -391,9 +391,10 @@ int RunBot(engine::HeadlessRunner& runner, int games, std::ostream& out) {
         total.bombs += game->bombs;
         out << "game " << i << ": score " << game->score << ", moves " << game->moves << ", frames "
             << game->frames;
-        if (game->undos || game->bombs) out << ", undos " << game->undos << ", bombs " << game->bombs;
         if (const int errors = engine::Log::Count(engine::Log::Level::Error)) out << ", errors " << errors;
         out << "\n";
+        if (game->undos || game->bombs)
+            out << "game " << i << " power-ups: undos " << game->undos << ", bombs " << game->bombs << "\n";
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     out << "total: games " << played << ", score " << total.score << ", moves " << total.moves << ", frames "

@@ -104,9 +104,9 @@ private:
 };
 
 // Plays `games` whole games and prints one line per game ("game i: score S, moves M, frames F", plus
-// ", undos U, bombs B" when power-ups were used and ", errors E" when the game logged errors; the log
-// capture is cleared before each game to count them), then the totals, the power-ups used and the games
-// per second. The scene must be loaded with the game and the save facades
+// ", errors E" when the game logged errors; the log capture is cleared before each game to count them),
+// followed by "game i power-ups: undos U, bombs B" when it used any, then the totals, the power-ups used
+// and the games per second. The scene must be loaded with the game and the save facades
 // bound. Returns 0, or 1 when a game got stuck.
 int RunBot(engine::HeadlessRunner& runner, int games, std::ostream& out);
 int RunBot(engine::HeadlessRunner& runner, int games);

@@ -86,6 +86,11 @@ TEST_F(BombAbilityTest, APickedDieIsBlownUpAndItsTileEmptiedForOneCharge) {
     EXPECT_EQ(Colliders(), 0);
     EXPECT_FALSE(Interactable("UndoBtn"));
     EXPECT_NE(fixture_.Find("DiceBreakParticle"), nullptr);
+    EXPECT_EQ(EventsNamed("Power_Up_Bomb_Used"), 1);
+    // Nothing is left to take back after a bomb.
+    game().Undo();
+    EXPECT_EQ(engine::Log::Count(engine::Log::Level::Warning, "Unable to undo"), 1);
+    EXPECT_EQ(BoardDice(), dice);
     EXPECT_EQ(fixture_.Find("bombPhaseUI")->transform().localScale(), (engine::Vector3{1, 0, 0}));
 
     // The break particle removes itself once its shards are gone, and the piece can be dropped again.
@@ -167,6 +172,21 @@ TEST_F(BombAbilityTest, ASecondPickWhileADieIsBlowingUpIsRefused) {
     EXPECT_EQ(PlayerInfo::GetBombCount(), 1);
     EXPECT_EQ(fixture_.Find("Bomb"), nullptr);
     EXPECT_TRUE(Interactable("BombBtn"));
+}
+
+TEST_F(BombAbilityTest, ADieStandingOnNoTileIsStillBlownUpAndCharged) {
+    Resume(Scattered());
+    EnterPhase();
+    // Knocked between tiles: its position names no tile.
+    engine::Transform& die = *tile(1, 1).transform().GetChild(0);
+    die.setPosition({1.5f, 1.5f, 0});
+    const Grid board = Levels();
+    TouchWorld(1.5f, 1.5f);
+    fixture_.Seconds(0.8);
+    EXPECT_EQ(tile(1, 1).transform().childCount(), 0);
+    EXPECT_EQ(Levels(), board);
+    EXPECT_EQ(PlayerInfo::GetBombCount(), 1);
+    EXPECT_FALSE(PowerUps()["bombPhase"]);
 }
 
 TEST_F(BombAbilityTest, WithoutAChargeTheNoticeOpensAndThePhaseIsNotEntered) {

@@ -19,8 +19,9 @@
 #include "game/GameController.h"
 #include "game/support/GameFixture.h"
 #include "input/PlayerControl.h"
-#include "tools/RunnerSteps.h"
 #include "persistence/SaveManager.h"
+#include "services/AnalyticsManager.h"
+#include "tools/RunnerSteps.h"
 
 namespace dice::testing {
 
@@ -103,6 +104,15 @@ protected:
     }
 
     void Drop(float x, float y) { RunnerSteps::Drop(fixture_.runner(), {x, y}); }
+
+    // How many analytics events of that name have been sent among the recent ones.
+    static int EventsNamed(const std::string& name) {
+        int count = 0;
+        if (!AnalyticsManager::instance) return count;
+        for (const AnalyticsEvent& event : AnalyticsManager::instance->recentEvents())
+            count += event.name == name;
+        return count;
+    }
 
     BackgroundTile& tile(int x, int y) const { return *board().allTiles[x][y]; }
     Board& board() const { return fixture_.board(); }

@@ -44,6 +44,7 @@ TEST_F(UndoAbilityTest, UndoAfterAMergingDropRestoresBoardPieceAndScoreForOneCha
         EXPECT_FALSE(SaveManager::CheckJson(slot)) << SaveManager::FileName(slot);
     }
     EXPECT_EQ(engine::Log::Count(engine::Log::Level::Error), 0);
+    EXPECT_EQ(EventsNamed("Power_Up_Undo_Used"), 1);
 
     // The same drop can be made again: the restored board merges as before.
     ASSERT_TRUE(Settle());
@@ -121,6 +122,7 @@ TEST_P(UndoRefusalTest, RefusedWithoutAChargeAndNothingChanges) {
     EXPECT_EQ(game().GetScore(), score);
     EXPECT_EQ(PlayerInfo::GetUndoCount(), 3);
     EXPECT_EQ(Text("UndoCountTxt"), "3");
+    EXPECT_EQ(EventsNamed("Power_Up_Undo_Used"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
