@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AppServices.h"
 #include "engine/assets/AssetPaths.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/FrameLoop.h"
@@ -87,6 +88,7 @@ int App::Run(std::span<const char* const> args) {
 #endif
     session->preferences.Load();
     GameStorage::Bind(session->data, session->preferences);
+    BindAppServices(*options, session->data.path());
 
     engine::SceneRenderer::SetOverlay(&session->ui);
     session->scene.SetBuilder(game_.buildScene);

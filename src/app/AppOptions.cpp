@@ -43,6 +43,11 @@ const std::map<std::string_view, ValueSetter>& ValueFlags() {
         {"--screenshot", PathFlag(&AppOptions::screenshot)},
         {"--bot",
          [](AppOptions& o, std::string_view v) { return ParseNumber(v, o.bot.emplace()) && *o.bot > 0; }},
+        {"--ads",
+         [](AppOptions& o, std::string_view v) {
+             o.ads = std::string(v);
+             return v == "local" || v == "none" || v == "fail" || v == "script";
+         }},
         {"--size", [](AppOptions& o, std::string_view v) { return ParseSize(v, o.width, o.height); }},
     };
     return flags;

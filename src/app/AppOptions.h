@@ -13,6 +13,7 @@ struct AppOptions {
     static constexpr const char* kUsage =
         "usage: dicegame [--headless] [--data-dir DIR] [--seed N] [--assets DIR] [--frames N]\n"
         "                [--script FILE] [--dump FILE] [--screenshot FILE] [--size WxH] [--bot N]\n"
+        "                [--ads local|none|fail|script]\n"
         "  --headless         run without a window on a fixed 1/60 s clock\n"
         "  --data-dir DIR     keep the player's data in DIR instead of the user's data folder\n"
         "  --seed N           seed the random generator (default: from the clock)\n"
@@ -22,7 +23,9 @@ struct AppOptions {
         "  --dump FILE        headless: write the state as JSON to FILE after the run\n"
         "  --screenshot FILE  headless: write the last frame as a PNG to FILE after the run\n"
         "  --size WxH         headless: screen size in pixels (default 1080x1920)\n"
-        "  --bot N            headless: let the bot play N whole games and print their figures\n";
+        "  --bot N            headless: let the bot play N whole games and print their figures\n"
+        "  --ads MODE         advertisements: local (the game's own card, the default), none (never\n"
+        "                     load), fail (every load fails), script (the script's \"ad\" steps decide)\n";
 
     bool help = false;
     bool headless = false;
@@ -34,6 +37,7 @@ struct AppOptions {
     std::optional<std::filesystem::path> dump;
     std::optional<std::filesystem::path> screenshot;
     std::optional<int> bot;
+    std::string ads = "local";
     int width = 1080;
     int height = 1920;
 

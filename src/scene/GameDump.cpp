@@ -16,6 +16,7 @@
 #include "persistence/PlayerInfo.h"
 #include "scene/GameStorage.h"
 #include "scene/PresentationDump.h"
+#include "scene/RewardDump.h"
 
 namespace dice {
 namespace {
@@ -151,6 +152,7 @@ void RegisterGameDump(engine::StateDump& dump) {
     dump.AddSection("praise", &DumpPraise);
     dump.AddSection("game", [&dump] { return DumpGameState(dump.scene()); });
     dump.AddSection("presentation", &DumpPresentation);
+    dump.AddSection("rewards", &DumpRewards);
 }
 
 }  // namespace dice

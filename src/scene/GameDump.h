@@ -21,8 +21,9 @@ namespace dice {
 // Parts that do not exist (no board yet, no store bound) are left out or empty.
 //
 // "presentation": the sound, theme and settings state (PresentationDump.h).
+// "rewards": the goal panel, the advertisements, the time scale and the analytics events (RewardDump.h).
 //
-// Adds the three sections; the headless runner's game steps add them too (RegisterGameRunner).
+// Adds the four sections; the headless runner's game steps add them too (RegisterGameRunner).
 void RegisterGameDump(engine::StateDump& dump);
 
 // The "praise" section; null when the scene has no praise label.

@@ -58,6 +58,8 @@ void AdManager::ShowRewardedAd(std::string_view rewardName) {
     manager->showRewardedAd();
 }
 
+std::string AdManager::RewardTypeName(RewardType reward) { return std::string(MemberName(reward)); }
+
 void AdManager::showRewardedAd() {
     if (!IsRewardedLoaded()) return;
     isRewarded = true;
@@ -174,7 +176,7 @@ void AdManager::Opened(AdKind kind) {
 
 void AdManager::HandleUserEarnedReward() {
     isRewarded = true;
-    if (Analytics()) Analytics()->LogRewarded(std::string(MemberName(rewardType)));
+    if (Analytics()) Analytics()->LogRewarded(RewardTypeName(rewardType));
     switch (rewardType) {
         case RewardType::Undo:
             PlayerInfo::SetUndoCount(PlayerInfo::GetUndoCount() + 1);

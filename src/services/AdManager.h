@@ -47,6 +47,7 @@ public:
     // The game's one way to ask for a rewarded advertisement: only when one is loaded, the reward is set
     // from its member name and the advertisement shown. A name that is no member is an error line.
     static void ShowRewardedAd(std::string_view rewardName);
+    static std::string RewardTypeName(RewardType reward);
 
     void showRewardedAd();
     void showInterstitialAd();

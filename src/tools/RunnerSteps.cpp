@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "input/PlayerControl.h"
 #include "scene/GameDump.h"
+#include "tools/AdSteps.h"
 
 namespace dice {
 namespace {
@@ -76,6 +77,7 @@ StepResult RunnerSteps::Rotate(engine::HeadlessRunner& runner) {
 
 void RegisterGameRunner(engine::HeadlessRunner& runner) {
     RunnerSteps::Register(runner);
+    AdSteps::Register(runner);
     RegisterGameDump(runner.state());
 }
 

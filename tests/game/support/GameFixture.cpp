@@ -26,6 +26,7 @@
 #include "persistence/PlayerInfo.h"
 #include "scene/GameScene.h"
 #include "scene/GameStorage.h"
+#include "services/Services.h"
 #include "tools/RunnerSteps.h"
 
 namespace dice::testing {
@@ -82,6 +83,8 @@ void GameFixture::Shutdown() {
     preferences_.reset();
     data_.reset();
     ResetProcessState();
+    // A test binds the services it wants before it builds its fixture; they end with the fixture.
+    Services::Reset();
 }
 
 // What a new process would start with. The touch handlers went with the scene's teardown.

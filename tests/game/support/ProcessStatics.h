@@ -4,7 +4,6 @@
 #include "game/GameController.h"
 #include "persistence/PlayerInfo.h"
 #include "services/AdManager.h"
-#include "services/Services.h"
 
 namespace dice::testing {
 
@@ -23,7 +22,6 @@ inline void ResetProcessStatics() {
     PlayerInfo::muteSFX = 0;
     PlayerInfo::muteMusic = 0;
     AdManager::rewardType = AdManager::RewardType::Undo;
-    Services::Reset();
     engine::Time::setTimeScale(1);
 }
 
