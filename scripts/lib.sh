@@ -7,6 +7,9 @@ DICE_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 
+# The fuzzing harnesses need clang and its libFuzzer runtime (scripts/fuzz).
+DICE_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+
 # Installs the Debian packages the build needs; without root, prints the command to run and exits.
 ensure_packages() {
     local missing=() package

@@ -35,7 +35,12 @@ constexpr std::int64_t kLargestSetting = 100'000'000;
 
 // An integer of the file in [lowest, kLargestSetting]; a larger one is out of range, not wrapped.
 bool IsIntFrom(const Json& value, std::int64_t lowest) {
-    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= kLargestSetting && lowest >= 0;
+    // Parsed text holds every integer from 0 up as unsigned.
+    if (value.is_number_unsigned()) {
+        const std::uint64_t number = value.get<std::uint64_t>();
+        return number <= static_cast<std::uint64_t>(kLargestSetting) &&
+               static_cast<std::int64_t>(number) >= lowest;
+    }
     return value.is_number_integer() && value.get<std::int64_t>() >= lowest &&
            value.get<std::int64_t>() <= kLargestSetting;
 }

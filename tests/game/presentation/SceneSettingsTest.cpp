@@ -55,21 +55,29 @@ TEST_P(SceneSettingsFaultAssetTest, KeepsTheDefaultAndNamesTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     SceneSettings, SceneSettingsFaultAssetTest,
-    ::testing::Values(SettingsFault{"levelRange",
-                                    [](Json& s) {
-                                        s["levelRange"] = {10, 18, 24, 28};
-                                    }},
-                      SettingsFault{"levelRange",
-                                    [](Json& s) {
-                                        s["levelRange"] = {10, 18, 18, 28, 31};
-                                    }},
-                      SettingsFault{"levelRange",
-                                    [](Json& s) {
-                                        s["levelRange"] = {0, 18, 24, 28, 31};
-                                    }},
-                      SettingsFault{"scoreMark", [](Json& s) { s["scoreMark"] = "100"; }},
-                      SettingsFault{"boardWidth", [](Json& s) { s["boardWidth"] = 0; }},
-                      SettingsFault{"colors.camera", [](Json& s) { s["colors"]["camera"] = "#12"; }}));
+    ::testing::Values(
+        SettingsFault{"levelRange",
+                      [](Json& s) {
+                          s["levelRange"] = {10, 18, 24, 28};
+                      }},
+        SettingsFault{"levelRange",
+                      [](Json& s) {
+                          s["levelRange"] = {10, 18, 18, 28, 31};
+                      }},
+        SettingsFault{"levelRange",
+                      [](Json& s) {
+                          s["levelRange"] = {0, 18, 24, 28, 31};
+                      }},
+        SettingsFault{"scoreMark", [](Json& s) { s["scoreMark"] = "100"; }},
+        SettingsFault{"boardWidth", [](Json& s) { s["boardWidth"] = 0; }},
+        SettingsFault{"colors.camera", [](Json& s) { s["colors"]["camera"] = "#12"; }},
+        // Found by fuzzing: parsed text holds these as unsigned numbers, which took another
+        // path through the range check.
+        SettingsFault{"levelRange", [](Json& s) { s["levelRange"] = Json::parse("[49, 18, 24, 28, 31]"); }},
+        SettingsFault{"scoreMark", [](Json& s) { s["scoreMark"] = Json::parse("0"); }},
+        SettingsFault{"scoreMark", [](Json& s) { s["scoreMark"] = Json::parse("4294967396"); }},
+        SettingsFault{"boardHeight", [](Json& s) { s["boardHeight"] = Json::parse("3"); }},
+        SettingsFault{"orthographicSize", [](Json& s) { s["orthographicSize"] = Json::parse("1e300"); }}));
 
 }  // namespace
 }  // namespace dice::testing
