@@ -219,9 +219,10 @@ engine::Routine Board::RestoreBoard(SaveType slot) {
     }
     co_await engine::EndOfFrame();
     SpawnDice(slot);
-    // The piece was restored a frame ago; a snapshot without one (from an older build) must not leave
-    // the holder empty for good. Queued merges ask for it when their chain ends.
-    if (slot == SaveType::ResumeBoard && mergeStack.empty()) RequestNextPiece();
+    // The piece was restored a frame ago; a snapshot without one (from an older build, or an undo slot
+    // of no dice) must not leave the holder empty for good. Queued merges ask for it when their chain ends.
+    if ((slot == SaveType::ResumeBoard || slot == SaveType::UndoBoard) && mergeStack.empty())
+        RequestNextPiece();
 }
 
 void Board::ClearTiles() {

@@ -309,16 +309,6 @@ engine::Routine PlayerControl::RestorePlayDice(SaveType slot) {
         ++index;
     }
     if (slot == SaveType::UndoPlayDice) SaveManager::ClearJson(SaveType::UndoPlayDice);
-    if (!records->empty()) co_return;
-    // A slot of no dice would leave the holder empty for good, as nothing else asks for a piece unless
-    // the board merges. The board restore, started just before this one, puts its dice back and runs
-    // its match checks at the next end of frame; once it has, a board that does not merge gets a piece.
-    co_await engine::EndOfFrame();
-    const Board* board = Board::instance.get();
-    const GameController* game = GameController::instance.get();
-    if (!self || !board || !game || board->isMerging || !board->mergeStack.empty() || game->IsGameEnded())
-        co_return;
-    RequestNextPiece();
 }
 
 void PlayerControl::CreateRestoredDie(int level, const Vector3& localPosition) {
