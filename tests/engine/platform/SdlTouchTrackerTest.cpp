@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/platform/sdl/SdlTouchTracker.h"
@@ -47,6 +48,13 @@ SDL_Event FocusLost() {
     return e;
 }
 
+// Stands for the page's list of the fingers still on the screen, which the platform hands to
+// ReleaseFingersNotIn.
+struct PageFingers {
+    std::vector<SDL_FingerID> down;
+};
+using Step = std::variant<SDL_Event, PageFingers>;
+
 struct Expected {
     int fingerId;
     TouchPhase phase;
@@ -54,7 +62,7 @@ struct Expected {
 };
 
 struct Frame {
-    std::vector<SDL_Event> events;
+    std::vector<Step> events;
     std::vector<Expected> touches;
 };
 
@@ -101,6 +109,28 @@ TEST(SdlTouchTrackerTest, PointerEventsBecomeOneSetOfTouchesPerFrame) {
          {{{MouseDown(100, 200)}, {{0, P::Began, {200, 1200}}}},
           {{MouseDown(10, 20)}, {{0, P::Ended, {200, 1200}}, {1, P::Began, {20, 1560}}}},
           {{MouseUp(10, 20)}, {{1, P::Ended, {20, 1560}}}}}},
+        {"a finger whose lift reached only the page ends where it was last seen",
+         {{{Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f)}, {{0, P::Began, {225, 400}}}},
+          {{Finger(SDL_FINGERMOTION, 7, 0.5f, 0.75f), PageFingers{{}}}, {{0, P::Ended, {450, 400}}}},
+          // Not deaf: the next finger is the first touch again.
+          {{Finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f)}, {{0, P::Began, {450, 800}}}}}},
+        {"two fingers lifted in one event, one of them begun outside the window",
+         {{{Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f), PageFingers{{7, 12}}}, {{0, P::Began, {225, 400}}}},
+          {{Finger(SDL_FINGERUP, 7, 0.25f, 0.75f), Finger(SDL_FINGERUP, 12, 0.9f, 0.1f), PageFingers{{}}},
+           {{0, P::Ended, {225, 400}}}},
+          {{Finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f), PageFingers{{9}}}, {{0, P::Began, {450, 800}}}}}},
+        {"a finger left down by a lost lift ends when the next one begins",
+         {{{Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f)}, {{0, P::Began, {225, 400}}}},
+          {{Finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f), PageFingers{{9}}},
+           {{0, P::Ended, {225, 400}}, {1, P::Began, {450, 800}}}},
+          {{Finger(SDL_FINGERUP, 9, 0.5f, 0.5f), PageFingers{{}}}, {{1, P::Ended, {450, 800}}}}}},
+        {"a tap whose lift was lost still begins and then ends",
+         {{{Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f), PageFingers{{}}}, {{0, P::Began, {225, 400}}}},
+          {{}, {{0, P::Ended, {225, 400}}}},
+          {{}, {}}}},
+        {"the mouse is no finger of the screen and stays down",
+         {{{MouseDown(100, 200), PageFingers{{}}}, {{0, P::Began, {200, 1200}}}},
+          {{PageFingers{{}}}, {{0, P::Stationary, {200, 1200}}}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,8 +138,10 @@ TEST(SdlTouchTrackerTest, PointerEventsBecomeOneSetOfTouchesPerFrame) {
         tracker.SetSizes(kWindowW, kWindowH, kPixelW, kPixelH);
         for (size_t f = 0; f < c.frames.size(); ++f) {
             SCOPED_TRACE("frame " + std::to_string(f));
-            for (const SDL_Event& e : c.frames[f].events) {
-                if (e.type == SDL_WINDOWEVENT) {
+            for (const Step& step : c.frames[f].events) {
+                if (const auto* page = std::get_if<PageFingers>(&step)) {
+                    tracker.ReleaseFingersNotIn(page->down);
+                } else if (const SDL_Event& e = std::get<SDL_Event>(step); e.type == SDL_WINDOWEVENT) {
                     tracker.CancelAll();
                 } else {
                     tracker.Handle(e);

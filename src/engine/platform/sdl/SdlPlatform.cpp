@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/web/PageTouches.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/time/Time.h"
 
@@ -46,6 +47,7 @@ SdlPlatform::OpenResult SdlPlatform::Open(int width, int height) {
         return OpenResult::Failed;
     }
     renderer2D_ = std::make_unique<Renderer2D>(renderer_);
+    PageTouches::Watch();
     UpdateSizes();
     return OpenResult::Opened;
 }
@@ -69,7 +71,11 @@ void SdlPlatform::PollEvents() {
                 HandleWindowEvent(event.window);
                 break;
             default:
-                touches_.Handle(event);
+                if (PageTouches::Is(event)) {
+                    touches_.ReleaseFingersNotIn(PageTouches::Take());
+                } else {
+                    touches_.Handle(event);
+                }
                 break;
         }
 #ifdef __EMSCRIPTEN__

@@ -50,6 +50,13 @@ void SdlTouchTracker::CancelAll() {
     }
 }
 
+void SdlTouchTracker::ReleaseFingersNotIn(std::span<const SDL_FingerID> stillDown) {
+    for (Finger& finger : fingers_) {
+        const bool lifted = std::find(stillDown.begin(), stillDown.end(), finger.key) == stillDown.end();
+        if (finger.key != kMouseKey && lifted) finger.released = true;
+    }
+}
+
 std::span<const Touch> SdlTouchTracker::NextFrame() {
     frame_.clear();
     for (Finger& finger : fingers_) frame_.push_back(Report(finger));

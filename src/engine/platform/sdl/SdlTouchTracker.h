@@ -21,6 +21,11 @@ public:
     void Handle(const SDL_Event& event);
     // Every finger still down is canceled (the window lost focus mid-press).
     void CancelAll();
+    // Ends every finger of the touch screen that is not in `stillDown`, the fingers the page still has
+    // on the screen: its lift went somewhere SDL does not listen. The mouse is not a finger of the
+    // screen and stays; fingers in the list that SDL never reported (begun outside the window) are not
+    // made up.
+    void ReleaseFingersNotIn(std::span<const SDL_FingerID> stillDown);
 
     // The touches of the frame that begins: a finger that went down reports Began, then Moved or
     // Stationary, and Ended or Canceled once. A press and release between two frames still reports
