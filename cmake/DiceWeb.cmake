@@ -123,7 +123,7 @@ function(dice_add_web_page target)
         "--preload-file=${arg_ASSETS_DIR}@/assets")
 
     set(page_outputs "")
-    foreach(file index.html dicegame-page.js)
+    foreach(file index.html dicegame-page.js dicegame-tabs.js)
         add_custom_command(OUTPUT "${DICE_WEB_SITE_DIR}/${file}"
             COMMAND "${CMAKE_COMMAND}" -E copy "${web_dir}/src/${file}" "${DICE_WEB_SITE_DIR}/${file}"
             DEPENDS "${web_dir}/src/${file}"

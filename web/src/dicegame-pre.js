@@ -14,8 +14,9 @@
   // The data directory is an IndexedDB-backed folder: loaded before main() so the game starts with the
   // saved progress, stored again after the frame in which the game changed it. One store runs at a time;
   // each is one IndexedDB transaction over whole files, so a page closed or reloaded halfway keeps the
-  // previous complete state. Without storage the folder still works, in memory only.
-  var storage = { available: false, running: false, dirty: false, failing: false };
+  // previous complete state. Without storage the folder still works, in memory only. Only the tab that
+  // plays loads and stores (DicegameTabs, dicegame-tabs.js).
+  var storage = { available: false, running: false, dirty: false, failing: false, whenStored: [] };
 
   function storageUnavailable(error) {
     storage.available = false;
@@ -36,17 +37,24 @@
       return;
     }
     addRunDependency('dicegame-storage');
-    FS.syncfs(true, function (error) {
-      if (error) {
-        storageUnavailable(error);
-      } else {
-        storage.available = true;
-      }
-      removeRunDependency('dicegame-storage');
+    DicegameTabs.start(function () {
+      FS.syncfs(true, function (error) {
+        if (error) {
+          storageUnavailable(error);
+        } else {
+          storage.available = true;
+        }
+        removeRunDependency('dicegame-storage');
+      });
     });
   }
 
   function store() {
+    // A tab that another has taken over writes nothing more: its copy is no longer the newest.
+    if (!DicegameTabs.mayWrite()) {
+      storage.dirty = false;
+      return;
+    }
     storage.running = true;
     storage.dirty = false;
     FS.syncfs(false, function (error) {
@@ -60,8 +68,26 @@
         err('[error] Could not save progress to the browser storage (' + describe(error) + '): it is kept in memory');
       }
       storage.failing = !!error;
+      storage.whenStored.splice(0).forEach(function (callback) { callback(); });
     });
   }
+
+  // Calls back once every change so far is stored (or could not be).
+  function whenStored(callback) {
+    if (storage.dirty && !storage.running) store();
+    if (storage.running) storage.whenStored.push(callback);
+    else callback();
+  }
+
+  // Taken over by another tab: the game stops where it is, and its last changes are stored before the
+  // other tab may load them.
+  DicegameTabs.onStop(function (done) {
+    if (Module['pauseMainLoop']) Module['pauseMainLoop']();
+    var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (audio) audio.suspend().catch(function () {});
+    if (Module['_dicegame_flush_storage']) Module['_dicegame_flush_storage']();
+    whenStored(done);
+  });
 
   // Called by the game after every change of the data directory (engine::WebStorage).
   Module['dicegameStorageChanged'] = function () {
@@ -235,6 +261,8 @@
     frameTimes: function () { return { intervals: frames.intervals.slice(), work: frames.work.slice() }; },
     resetFrameTimes: function () { frames.intervals = []; frames.work = []; frames.lastStart = null; },
     storageAvailable: function () { return storage.available; },
+    // Where this tab stands with the others (DicegameTabs): "playing", "waiting", "stopped", ...
+    tab: function () { return DicegameTabs.state(); },
     // True while a change waits to be stored or is being stored.
     storageBusy: function () { return storage.dirty || storage.running; },
   };

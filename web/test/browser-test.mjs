@@ -1,8 +1,9 @@
 // Browser test of the web build, as a new player on a phone would meet it: Debian's chromium, headless,
 // with a touch screen of 390 x 844 CSS pixels at 3 device pixels each. Serves the built site from
 // 127.0.0.1, starts a game, drags pieces onto free tiles with real touch events (one lift canceled),
-// follows a resize, reloads and resumes, reloads in the middle of a save, runs without browser storage,
-// and plays by mouse in a desktop window. Prints the download size, the time to the first frame (on
+// lifts two fingers in one touchend outside the canvas, follows a resize, reloads and resumes, reloads in
+// the middle of a save, runs without browser storage, plays by mouse in a desktop window, and plays in two
+// tabs, one at a time. Prints the download size, the time to the first frame (on
 // localhost and on a slow 4G link), the wasm heap and the frame times, each beside the bare SDL2 page's
 // and against its target, and writes screenshots beside the site.
 //
@@ -212,6 +213,30 @@ function touchFinger(cdp) {
   };
 }
 
+// One finger down on the canvas, a second down outside it, and both lifted in one touchend delivered to the
+// outside finger's element. Made in the page: the DevTools protocol sends each lift to its own element.
+async function liftTwoFingersOutsideTheCanvas(page) {
+  const point = await screenPoint(page, '(2.0, 4.0)');
+  await page.evaluate(async ({ x, y }) => {
+    const canvas = Module.canvas;
+    const outside = document.body;
+    const onCanvas = new Touch({ identifier: 101, target: canvas, clientX: x, clientY: y });
+    const beside = new Touch({ identifier: 102, target: outside, clientX: 1, clientY: 1 });
+    const send = (target, type, touches, changed) => target.dispatchEvent(new TouchEvent(type, {
+      touches, changedTouches: changed, targetTouches: touches.filter((t) => t.target === target),
+      bubbles: true, cancelable: true,
+    }));
+    const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
+    send(canvas, 'touchstart', [onCanvas], [onCanvas]);
+    await frame();
+    send(outside, 'touchstart', [onCanvas, beside], [beside]);
+    await frame();
+    send(outside, 'touchend', [], [onCanvas, beside]);
+    await frame();
+    await frame();
+  }, point);
+}
+
 function mouseFinger(page) {
   return {
     down: async (point) => { await page.mouse.move(point.x, point.y); await page.mouse.down(); },
@@ -366,6 +391,17 @@ async function firstGame(browser, url) {
     }
   }
 
+  // Two fingers lifted in one touchend that reaches the page outside the canvas, as some browsers send it
+  // when one of the fingers began outside: the canvas never hears its own finger lift. Input must not go
+  // deaf: the next drag still moves the piece.
+  if (await readyForMove(page)) {
+    await liftTwoFingersOutsideTheCanvas(page);
+    const after = await dropPiece(phone, { quiet: true });
+    if (check(after !== null, 'room for a drop after a two-finger lift outside the canvas')) {
+      await checkLanded(page, after, 'after a two-finger lift outside the canvas');
+    }
+  }
+
   // The canvas follows the window and keeps the device pixel ratio.
   await page.setViewportSize({ width: 360, height: 740 });
   const resized = await waitFor(page, 'canvas resized', () => Module.canvas.width === 1080 && Module.canvas.height === 2220);
@@ -440,6 +476,83 @@ async function resumeAfterReload(phone, url) {
   const matchesAfter = drop.tiles.every((name) => JSON.parse(board)[name] !== 0);
   check(board === JSON.stringify(beforeMove) || matchesAfter, 'the board after the interrupted save is whole');
   await page.screenshot({ path: path.join(outputDir, 'browser-test-resumed.png') });
+}
+
+// Two tabs of one browser share the saved progress, so one plays at a time. The second tab says so and
+// starts nothing until the player takes over there; the first then stops and writes nothing more, and a
+// take-back loads the newest progress: no tab's stale copy overwrites the other's, and the high score never
+// goes down.
+async function twoTabs(browser, url) {
+  const first = await openPage(browser);
+  await loadGame(first, url);
+  if (!(await menuReady(first.page))) return first;
+  await closeHowToPlay(first);
+  if (!(await readyForMove(first.page))) return first;
+  if (!check((await dropPiece(first, { quiet: true })) !== null, 'a move in the first tab')) return first;
+  await readyForMove(first.page);
+  await waitFor(first.page, 'first tab stored', () => !window.dicegame.storageBusy());
+  const played = (await state(first.page)).game;
+  check(played.preferences.HighScore > 0, 'the first tab set a high score', JSON.stringify(played.preferences));
+
+  const second = { ...first, page: await first.context.newPage(), faults: [], logErrors: [] };
+  second.finger = touchFinger(await first.context.newCDPSession(second.page));
+  second.page.on('pageerror', (error) => second.faults.push(`page error: ${error.message}`));
+  await second.page.goto(url);
+  const waiting = await waitFor(second.page, 'second tab waits', () => window.dicegame?.tab() === 'waiting');
+  const notice = await second.page.locator('#tab-notice');
+  check(waiting && await notice.isVisible() && /already open in another tab/.test(await notice.textContent()),
+    'a second tab says plainly that the game is open in another tab', await notice.textContent());
+  check(await second.page.evaluate(() => window.dicegame.firstFrameTime() === null), 'the second tab starts no game');
+  check(await first.page.evaluate(() => window.dicegame.tab()) === 'playing', 'the first tab plays on');
+
+  await second.page.locator('#tab-notice-button').tap();
+  await waitFor(second.page, 'second tab takes over', () => window.dicegame.tab() === 'playing' &&
+    window.dicegame.firstFrameTime() !== null);
+  if (!(await menuReady(second.page))) return second;
+  const stopped = await waitFor(first.page, 'first tab stops', () => window.dicegame.tab() === 'stopped');
+  const firstNotice = first.page.locator('#tab-notice');
+  check(stopped && await firstNotice.isVisible() && /now open in another tab/.test(await firstNotice.textContent()),
+    'the first tab says it has stopped', await firstNotice.textContent());
+  const frameBefore = (await state(first.page)).frame;
+  await first.page.waitForTimeout(300);
+  check((await state(first.page)).frame === frameBefore, 'the first tab\'s game stands still');
+
+  check(await isShown(second.page, 'resumeBtn'), 'the second tab offers the first tab\'s game');
+  await tap(second, 'resumeBtn');
+  if (!(await readyForMove(second.page))) return second;
+  const taken = (await state(second.page)).game;
+  check(JSON.stringify(boardLevels(taken)) === JSON.stringify(boardLevels(played)) && taken.score === played.score,
+    'the second tab resumes the first tab\'s board and score');
+  check(taken.preferences.HighScore === played.preferences.HighScore, 'the second tab keeps the high score',
+    `${played.preferences.HighScore} -> ${taken.preferences.HighScore}`);
+  if (!check((await dropPiece(second, { quiet: true })) !== null, 'a move in the second tab')) return second;
+  await readyForMove(second.page);
+  await waitFor(second.page, 'second tab stored', () => !window.dicegame.storageBusy());
+  const newer = (await state(second.page)).game;
+
+  // The stopped tab is told of a change, as its game would: it must not store its stale copy.
+  await first.page.evaluate(() => Module.dicegameStorageChanged());
+  await first.page.waitForTimeout(300);
+  check(await first.page.evaluate(() => !window.dicegame.storageBusy()), 'the stopped tab writes nothing');
+
+  // Taking the game back reloads the first tab with the second tab's newer progress.
+  await first.page.locator('#tab-notice-button').tap();
+  await first.page.waitForURL(url, { waitUntil: 'load' });
+  await waitFor(first.page, 'first tab takes the game back', () => window.dicegame?.tab() === 'playing' &&
+    window.dicegame.firstFrameTime() !== null);
+  if (!(await menuReady(first.page))) return first;
+  await waitFor(second.page, 'second tab stops', () => window.dicegame.tab() === 'stopped');
+  await tap(first, 'resumeBtn');
+  if (!(await readyForMove(first.page))) return first;
+  const back = (await state(first.page)).game;
+  check(JSON.stringify(boardLevels(back)) === JSON.stringify(boardLevels(newer)) && back.score === newer.score,
+    'the first tab takes back the second tab\'s newer game, not its own stale one');
+  check(back.preferences.HighScore >= newer.preferences.HighScore && newer.preferences.HighScore >= played.preferences.HighScore,
+    'the high score never went down',
+    `${played.preferences.HighScore} -> ${newer.preferences.HighScore} -> ${back.preferences.HighScore}`);
+  check(first.faults.length === 0 && second.faults.length === 0, 'no errors from either tab',
+    [...first.faults, ...second.faults].join(' | '));
+  return first;
 }
 
 // Storage refused (as in some private modes): the game runs in memory, and says so in one log line only.
@@ -523,6 +636,7 @@ try {
   await phone.context.close();
   await (await withoutStorage(browser, url, firstRunLog)).context.close();
   await (await desktopMouse(browser, url)).context.close();
+  await (await twoTabs(browser, url)).context.close();
 } catch (error) {
   check(false, 'browser test ran to the end', error.stack);
 } finally {
