@@ -72,21 +72,15 @@
     });
   }
 
-  // Calls back once every change so far is stored (or could not be).
-  function whenStored(callback) {
-    if (storage.dirty && !storage.running) store();
-    if (storage.running) storage.whenStored.push(callback);
-    else callback();
-  }
-
   // Taken over by another tab: the game stops where it is, and its last changes are stored before the
   // other tab may load them.
   DicegameTabs.onStop(function (done) {
     if (Module['pauseMainLoop']) Module['pauseMainLoop']();
     var audio = Module['SDL2'] && Module['SDL2'].audioContext;
     if (audio) audio.suspend().catch(function () {});
-    if (Module['_dicegame_flush_storage']) Module['_dicegame_flush_storage']();
-    whenStored(done);
+    storeNow();
+    if (storage.running) storage.whenStored.push(done);
+    else done();
   });
 
   // Called by the game after every change of the data directory (engine::WebStorage).
