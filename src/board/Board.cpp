@@ -8,6 +8,7 @@
 #include "board/DiceArt.h"
 #include "engine/random/Random.h"
 #include "persistence/SaveManager.h"
+#include "persistence/ScoreLimit.h"
 
 namespace dice {
 namespace {
@@ -94,12 +95,13 @@ bool Board::CheckLose() const {
 }
 
 void Board::AddComboScore(int score, int level, engine::Vector3 pos) {
-    comboScore += score;
+    comboScore = AddPoints(comboScore, score);
     gameController->OnMerge();
     const int earlierMerges = comboCount;
     comboCount = earlierMerges + 1;
     // No chain bonus before the first score goal has been reached.
-    comboScore += 3 * level * earlierMerges * gameController->scoreMarkCount;
+    comboScore =
+        AddPoints(comboScore, std::int64_t{3} * level * earlierMerges * gameController->scoreMarkCount);
     comboPos = pos;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
 #include "persistence/PlayerInfo.h"
+#include "persistence/ScoreLimit.h"
 
 namespace dice {
 
@@ -54,7 +55,7 @@ void ScoreKeeper::Update() {
 }
 
 engine::Routine ScoreKeeper::addScore(int amount, int comboCount, Vector3 pos) {
-    lerpScore_ += amount;
+    lerpScore_ = AddPoints(lerpScore_, amount);
     float timer = 0;
     if (comboCount >= 2) {
         const engine::Ref<engine::RectTransform> label = ShowPraise(amount, comboCount, pos);

@@ -1,5 +1,7 @@
 #include "persistence/JsonHelper.h"
 
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "persistence/DiceInfo.h"
@@ -27,6 +29,15 @@ bool IntField(const Json& object, const char* key, int& value, std::string& dama
     if (!field) return false;
     if (!field->is_number_integer()) {
         damage = std::string("\"") + key + "\" is not an integer";
+        return false;
+    }
+    // Read as 64 bits first: 4294967301 must not come back as 5.
+    const bool fits = field->is_number_unsigned()
+                          ? field->get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<int>::max()}
+                          : field->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                field->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) {
+        damage = std::string("\"") + key + "\" is beyond 32 bits";
         return false;
     }
     value = field->get<int>();

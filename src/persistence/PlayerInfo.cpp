@@ -5,6 +5,7 @@
 #include "board/GameHost.h"
 #include "engine/log/Log.h"
 #include "engine/storage/PreferenceStore.h"
+#include "persistence/ScoreLimit.h"
 
 namespace dice {
 
@@ -26,8 +27,37 @@ constexpr const char* kMuteMusic = "MuteMusic";
 constexpr const char* kPieceAboveFinger = "PieceAboveFinger";
 
 constexpr int kStartingCharges = 3;
+constexpr int kMaxCharges = 9999;
+constexpr int kMaxGoalsPassed = 100000;
+
+// What each key may hold; anything else in a store counts as damage.
+struct StoredKey {
+    const char* key;
+    bool text;
+    int lowest = 0;
+    int highest = 1;
+};
+constexpr StoredKey kStoredKeys[] = {
+    {kHighScore, false, 0, kMaxScore},
+    {kUndoCount, false, 0, kMaxCharges},
+    {kBombCount, false, 0, kMaxCharges},
+    {kScoreMark, false, 1, kMaxScore},
+    {kScoreMarkCount, false, 0, kMaxGoalsPassed},
+    {kSecondChance, false},
+    {kFirstOpen, false},
+    {kBombUnlocked, false},
+    {kUndoUnlocked, false},
+    {kActiveDiceTheme, true},
+    {kActiveBG, true},
+    {kMuteSFX, false},
+    {kMuteMusic, false},
+    {kPieceAboveFinger, false},
+};
 
 engine::PreferenceStore* boundStore = nullptr;
+// Whether the store held anything when it was bound: a store with keys but no "FirstOpen" lost that key
+// to damage, and its player has launched before.
+bool launchedBefore = false;
 
 engine::PreferenceStore& Store() {
     if (!boundStore) throw std::logic_error("PlayerInfo used before Bind");
@@ -61,7 +91,30 @@ void ApplyStored(const char* key, const std::string& stored, bool isStored, void
 
 }  // namespace
 
-void PlayerInfo::Bind(engine::PreferenceStore& store) { boundStore = &store; }
+void PlayerInfo::Bind(engine::PreferenceStore& store) {
+    boundStore = &store;
+    DropUnusableValues();
+    launchedBefore = !store.Keys().empty();
+}
+
+void PlayerInfo::DropUnusableValues() {
+    for (const StoredKey& stored : kStoredKeys) {
+        if (!Store().HasKey(stored.key)) continue;
+        std::string why;
+        if (stored.text != Store().HoldsString(stored.key)) {
+            why = stored.text ? "a number where a text belongs" : "a text where a number belongs";
+        } else if (!stored.text) {
+            const int value = Store().GetInt(stored.key);
+            if (value < stored.lowest || value > stored.highest) {
+                why = std::to_string(value) + ", outside " + std::to_string(stored.lowest) + " to " +
+                      std::to_string(stored.highest);
+            }
+        }
+        if (why.empty()) continue;
+        engine::Log::Error(std::string("Preference \"") + stored.key + "\" dropped: its value is " + why);
+        Store().DeleteKey(stored.key);
+    }
+}
 
 int PlayerInfo::GetHighScore() {
     highScore = Store().GetInt(kHighScore, 0);
@@ -108,7 +161,7 @@ int PlayerInfo::GetSecondChance() {
 void PlayerInfo::SetSecondChance(int _isSecondChance) { Store().SetInt(kSecondChance, _isSecondChance); }
 
 int PlayerInfo::GetFirstOpen() {
-    if (Store().HasKey(kFirstOpen)) {
+    if (Store().HasKey(kFirstOpen) || launchedBefore) {
         Store().SetInt(kFirstOpen, 0);
     } else {
         Store().SetInt(kFirstOpen, 1);

@@ -30,6 +30,8 @@ public:
     static inline int muteSFX = 0;
     static inline int muteMusic = 0;
 
+    // Binding also drops every stored value of the wrong type or out of its key's range, with one error
+    // line each, so that the rest of the game reads only sensible values (or the defaults).
     static void Bind(engine::PreferenceStore& store);
 
     static int GetHighScore();
@@ -53,7 +55,8 @@ public:
     static int GetSecondChance();
     static void SetSecondChance(int _isSecondChance);
 
-    // 1 only on the very first call of the installation, which also locks both power-ups.
+    // 1 only on the very first call of the installation, which also locks both power-ups. A store that
+    // held keys when it was bound but no "FirstOpen" lost that key to damage: no first launch.
     static int GetFirstOpen();
     static void SetFirstOpen(int isFirstOpen);
 
@@ -91,6 +94,9 @@ public:
     // so the piece sits under the finger until the player asks otherwise.
     static int GetPieceAboveFinger();
     static void SetPieceAboveFinger(int isOn);
+
+private:
+    static void DropUnusableValues();
 };
 
 }  // namespace dice

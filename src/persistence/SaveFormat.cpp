@@ -1,6 +1,7 @@
 #include "persistence/SaveFormat.h"
 
 #include "persistence/JsonHelper.h"
+#include "persistence/ScoreLimit.h"
 
 namespace dice {
 
@@ -94,7 +95,12 @@ std::optional<std::vector<DiceInfo>> SaveFormat::ParsePlayDice(std::string_view 
 }
 
 std::optional<std::vector<ScoreInfo>> SaveFormat::ParseScore(std::string_view text, std::string& damage) {
-    return ParseRecords<ScoreInfo>(text, 1, 1, damage);
+    auto scores = ParseRecords<ScoreInfo>(text, 1, 1, damage);
+    if (scores && (scores->front().score < 0 || scores->front().score > kMaxScore)) {
+        damage = "the score " + std::to_string(scores->front().score) + " is out of range";
+        return std::nullopt;
+    }
+    return scores;
 }
 
 }  // namespace dice

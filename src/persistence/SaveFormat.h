@@ -27,7 +27,8 @@ public:
     static std::string FormatScore(const ScoreInfo& score);
 
     // The records of a whole snapshot; for anything else nothing, with `damage` saying why.
-    // Board: 25 tiles of level 0 to 6, named and ordered as the game writes them. Play piece: 0 to 2 dice of level 1 to 6. Score: one record.
+    // Board: 25 tiles of level 0 to 6, named and ordered as the game writes them. Play piece: 0 to 2 dice of
+    // level 1 to 6. Score: one record.
     static std::optional<std::vector<TileInfo>> ParseBoard(std::string_view text, std::string& damage);
     static std::optional<std::vector<DiceInfo>> ParsePlayDice(std::string_view text, std::string& damage);
     static std::optional<std::vector<ScoreInfo>> ParseScore(std::string_view text, std::string& damage);

@@ -193,9 +193,13 @@ std::optional<std::string> DataDirectory::ReadStored(const std::string& name) co
     if (const auto kept = memory_.find(name); kept != memory_.end()) return kept->second;
     std::error_code error;
     std::optional<std::string> bytes = ReadWhole(path_ / name, error);
-    // In memory-only mode the folder is known to be broken and that was said once already.
-    if (error && !inMemory_)
+    // Some files are read every frame: a file that cannot be read is reported once, until it can be. In
+    // memory-only mode the folder is known to be broken and that was said once already.
+    if (!error) {
+        unreadable_.erase(name);
+    } else if (!inMemory_ && unreadable_.insert(name).second) {
         Log::Error("Could not read " + (path_ / name).string() + " (" + Describe(error) + ")");
+    }
     return bytes;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +105,8 @@ private:
     // Written at the next flush.
     Contents dirty_;
     std::vector<FileSet> sets_;
+    // Files whose read failed, reported once.
+    mutable std::set<std::string, std::less<>> unreadable_;
     DiskWrites diskWrites_;
     std::function<void()> writeListener_;
 };

@@ -1,61 +1,78 @@
 #include "engine/storage/PreferenceStore.h"
 
-#include <cstdint>
-#include <limits>
 #include <optional>
 
 #include "engine/log/Log.h"
+#include "engine/storage/PreferenceSalvage.h"
 
 namespace engine {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-bool FitsInt(const Json& value) {
-    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<int>::max();
-    if (!value.is_number_integer()) return false;
-    const auto number = value.get<std::int64_t>();
-    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
-}
-
-// Why the text is not a store, or nothing when it is one.
-std::optional<std::string> Damage(const std::string& text, const Json& parsed) {
-    if (text.empty()) return "the file is empty";
-    if (parsed.is_discarded()) return "not valid JSON";
-    if (!parsed.is_object()) return "not a JSON object";
-    for (const auto& [key, value] : parsed.items()) {
-        if (!value.is_string() && !FitsInt(value)) {
-            return "the value of \"" + key + "\" is not an int or a string";
-        }
-    }
-    return std::nullopt;
-}
+constexpr const char* kDamagedSuffix = ".damaged";
 
 }  // namespace
 
 void PreferenceStore::Load() {
     values_ = Json::object();
     const std::optional<std::string> text = directory_.Read(kFileName);
-    if (!text) return;
-    Json parsed = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (const std::optional<std::string> damage = Damage(*text, parsed)) {
-        SetAsideDamaged(*damage);
+    if (!text) {
+        // A store that is gone (deleted, or set aside at an earlier start) is rebuilt from its newest
+        // damaged copy, where one is left.
+        if (const std::optional<std::string> copy = NewestDamagedCopy()) {
+            const PreferenceSalvage::Result salvaged = PreferenceSalvage::Read(*directory_.Read(*copy));
+            values_ = salvaged.values;
+            if (!values_.empty()) {
+                Log::Warning("Preference file " + std::string(kFileName) + " is missing; " +
+                             std::to_string(values_.size()) + " keys rebuilt from " + *copy);
+                Save();
+            }
+        }
         return;
     }
-    values_ = std::move(parsed);
+    PreferenceSalvage::Result salvaged = PreferenceSalvage::Read(*text);
+    if (salvaged.damage.empty()) {
+        values_ = std::move(salvaged.values);
+        return;
+    }
+    for (const auto& [key, why] : salvaged.dropped) {
+        Log::Error("Preference \"" + key + "\" dropped: its value is " + why);
+    }
+    values_ = std::move(salvaged.values);
+    SetAsideDamaged(salvaged.damage);
+    // The file on the disk is the salvaged store from now on.
+    if (!values_.empty()) Save();
+}
+
+std::optional<std::string> PreferenceStore::NewestDamagedCopy() const {
+    const std::string base = std::string(kFileName) + kDamagedSuffix;
+    std::optional<std::string> newest;
+    for (int n = 1; n == 1 || directory_.Exists(base + "-" + std::to_string(n)); ++n) {
+        const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+        if (directory_.Exists(name)) newest = name;
+    }
+    return newest;
 }
 
 void PreferenceStore::SetAsideDamaged(const std::string& what) {
-    const std::string base = std::string(kFileName) + ".damaged";
+    const std::string base = std::string(kFileName) + kDamagedSuffix;
     std::string keptAs = base;
     for (int n = 2; directory_.Exists(keptAs); ++n) keptAs = base + "-" + std::to_string(n);
     const std::string outcome = directory_.Rename(kFileName, keptAs) ? "damaged copy kept as " + keptAs
                                                                      : "the damaged copy could not be kept";
-    Log::Error("Preference file " + std::string(kFileName) + " is damaged (" + what +
-               "); starting from defaults, " + outcome);
+    const std::string kept = values_.empty() ? "starting from defaults"
+                                             : "keeping " + std::to_string(values_.size()) + " readable keys";
+    Log::Error("Preference file " + std::string(kFileName) + " is damaged (" + what + "); " + kept + ", " +
+               outcome);
 }
 
 bool PreferenceStore::HasKey(const std::string& key) const { return values_.contains(key); }
+
+bool PreferenceStore::HoldsString(const std::string& key) const {
+    const auto found = values_.find(key);
+    return found != values_.end() && found->is_string();
+}
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
     const auto found = values_.find(key);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,13 @@ public:
 
     explicit PreferenceStore(DataDirectory& directory) : directory_(directory) {}
 
-    // A missing file gives an empty store. A damaged one is set aside under a new name (one error
-    // line) and the store starts empty; it never throws.
+    // A missing file gives an empty store, or the keys of its newest damaged copy when one is left. A
+    // damaged file is salvaged key by key (PreferenceSalvage): one error line per dropped key, one for
+    // the file, which is set aside under a new name while the readable keys are kept. It never throws.
     void Load();
 
     bool HasKey(const std::string& key) const;
+    bool HoldsString(const std::string& key) const;
     // The default also when the key holds the other type.
     int GetInt(const std::string& key, int defaultValue = 0) const;
     std::string GetString(const std::string& key, std::string defaultValue = "") const;
@@ -36,6 +39,8 @@ public:
 private:
     void Save();
     void SetAsideDamaged(const std::string& what);
+    // "prefs.json.damaged", or the highest "prefs.json.damaged-N"; nothing when there is none.
+    std::optional<std::string> NewestDamagedCopy() const;
 
     DataDirectory& directory_;
     nlohmann::ordered_json values_ = nlohmann::ordered_json::object();

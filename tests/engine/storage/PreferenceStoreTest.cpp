@@ -108,22 +108,41 @@ TEST_F(PreferenceStoreTest, CrashBetweenWriteAndRenameKeepsTheLastGoodStore) {
     EXPECT_EQ(Session(root_).store.GetInt("highScore"), 950);
 }
 
-TEST_F(PreferenceStoreTest, DamagedFileIsSetAsideAndTheStoreStartsOver) {
+// Once a bad value or a torn end wiped every preference; now each row keeps what is readable.
+TEST_F(PreferenceStoreTest, DamagedFileIsSalvagedKeyByKeyAndSetAside) {
     struct Case {
         const char* what;
         std::string bytes;
+        std::vector<std::string> kept;
+        int errors;  // one per dropped key, one for the file
         const char* reason;
     };
+    const std::string deep =
+        "{\"a\": 5, \"deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
     const Case cases[] = {
-        {"truncated", "{\n  \"highScore\": 12", "not valid JSON"},
-        {"binary garbage", std::string("\x00\x9f\xff\x01PK\x03\x04", 8), "not valid JSON"},
-        {"empty file", "", "the file is empty"},
-        {"array", "[1, 2, 3]", "not a JSON object"},
-        {"object value", "{\"a\": 1, \"b\": {\"c\": 1}}", "the value of \"b\" is not an int or a string"},
-        {"fraction", "{\"a\": 1.5}", "the value of \"a\" is not an int or a string"},
-        {"boolean", "{\"a\": true}", "the value of \"a\" is not an int or a string"},
-        {"beyond int", "{\"a\": 4294967296}", "the value of \"a\" is not an int or a string"},
-        {"null", "{\"a\": null}", "the value of \"a\" is not an int or a string"},
+        {"truncated in a value", "{\n  \"highScore\": 12", {}, 2, "not valid JSON"},
+        {"truncated after a value", "{\"a\": 1, \"b\": 2", {"a"}, 2, "not valid JSON"},
+        {"trailing garbage",
+         "{\"HighScore\": 900, \"UndoCount\": 2} xyz",
+         {"HighScore", "UndoCount"},
+         1,
+         "not valid JSON"},
+        {"binary garbage", std::string("\x00\x9f\xff\x01PK\x03\x04", 8), {}, 1, "not valid JSON"},
+        {"invalid UTF-8 in a text", "{\"a\": 1, \"b\": \"\xff\"}", {"a"}, 1, "not valid JSON"},
+        {"empty file", "", {}, 1, "the file is empty"},
+        {"array", "[1, 2, 3]", {}, 1, "not a JSON object"},
+        {"object value",
+         "{\"a\": 1, \"b\": {\"c\": 1}}",
+         {"a"},
+         2,
+         "the value of \"b\" is not an int or a string"},
+        {"deep nesting", deep, {"a"}, 2, "the value of \"deep\" is not an int or a string"},
+        {"real, boolean, too big",
+         "{\"HighScore\": 4321.0, \"a\": true, \"b\": 2147483648, \"UndoCount\": 7}",
+         {"UndoCount"},
+         4,
+         "the value of \"HighScore\" is not an int or a string"},
+        {"null", "{\"a\": null}", {}, 2, "the value of \"a\" is not an int or a string"},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -134,18 +153,37 @@ TEST_F(PreferenceStoreTest, DamagedFileIsSetAsideAndTheStoreStartsOver) {
         Log::ClearCapture();
         {
             Session session(folder);
-            EXPECT_TRUE(session.store.Keys().empty());
-            EXPECT_EQ(Errors(), 1);
-            EXPECT_EQ(LastError(), std::string("Preference file prefs.json is damaged (") + c.reason +
-                                       "); starting from defaults, damaged copy kept as prefs.json.damaged");
+            EXPECT_EQ(session.store.Keys(), c.kept);
+            EXPECT_EQ(Errors(), c.errors);
+            const std::string kept = c.kept.empty()
+                                         ? std::string("starting from defaults")
+                                         : "keeping " + std::to_string(c.kept.size()) + " readable keys";
+            EXPECT_EQ(LastError(), std::string("Preference file prefs.json is damaged (") + c.reason + "); " +
+                                       kept + ", damaged copy kept as prefs.json.damaged");
             EXPECT_EQ(FileText(folder / "prefs.json.damaged"), c.bytes);
-            EXPECT_FALSE(fs::exists(folder / "prefs.json")) << "the next start must not report it again";
             session.store.SetInt("highScore", 7);
         }
         Session restarted(folder);
         EXPECT_EQ(restarted.store.GetInt("highScore"), 7);
-        EXPECT_EQ(Errors(), 1);
+        EXPECT_EQ(restarted.store.Keys().size(), c.kept.size() + 1);
+        EXPECT_EQ(Errors(), c.errors) << "the next start reports nothing again";
     }
+}
+
+TEST_F(PreferenceStoreTest, AMissingStoreIsRebuiltFromItsNewestDamagedCopy) {
+    PutFile(root_ / "prefs.json.damaged", "{\"HighScore\": 10}");
+    PutFile(root_ / "prefs.json.damaged-2", "{\"HighScore\": 4321, \"UndoCount\": 2, \"x\": [");
+    {
+        Session session(root_);
+        EXPECT_EQ(session.store.GetInt("HighScore"), 4321);
+        EXPECT_EQ(session.store.GetInt("UndoCount"), 2);
+        EXPECT_EQ(Errors(), 0);
+        EXPECT_EQ(
+            Log::Count(Log::Level::Warning,
+                       "Preference file prefs.json is missing; 2 keys rebuilt from prefs.json.damaged-2"),
+            1);
+    }
+    EXPECT_EQ(FileText(root_ / "prefs.json"), "{\n  \"HighScore\": 4321,\n  \"UndoCount\": 2\n}\n");
 }
 
 TEST_F(PreferenceStoreTest, EarlierDamagedCopiesAreNotOverwritten) {
