@@ -79,10 +79,13 @@ public:
     // single removal does.
     static std::optional<engine::Vector2> ChooseBombTarget(const Levels& levels, const Piece& piece);
 
-private:
     enum class Progress { Moved, Waited, Stuck };
-
+    // One step of PlayGame short of an ended game: closes a tutorial or panel, starts a game from the
+    // menu, or plays a move; Waited when nothing could be done now. For callers that watch the game
+    // between moves.
     Progress Step(GameResult& result);
+
+private:
     bool PieceReady() const;
     bool PlayMove(GameResult& result);
     // On a nearly full board with no group to complete: takes back the last drop, or else blows up a
