@@ -24,16 +24,6 @@ constexpr float kGatherTime = 0.1f;
 constexpr float kPopTime = 0.08f;
 constexpr double kMergePause = 0.1;
 
-// One character of a name as a string; empty when the name is shorter.
-std::string NameCharacter(const std::string& name, std::size_t index) {
-    return index < name.size() ? name.substr(index, 1) : std::string();
-}
-
-// Reads a grid index from one character of a tile name; -1 when it is not a digit.
-int DigitOf(const std::string& character) {
-    return character.size() == 1 && character[0] >= '0' && character[0] <= '9' ? character[0] - '0' : -1;
-}
-
 engine::SpriteRenderer* BodyOf(engine::GameObject& die) { return die.GetComponent<engine::SpriteRenderer>(); }
 
 // Counts a die as settling for as long as its routine lives, however that routine ends.
@@ -84,10 +74,6 @@ void BackgroundTile::UpdateTileColor() {
     }
 }
 
-std::string BackgroundTile::getTileXIndex() const { return NameCharacter(gameObject().name(), 1); }
-
-std::string BackgroundTile::getTileYIndex() const { return NameCharacter(gameObject().name(), 6); }
-
 void BackgroundTile::setDiceToTile(engine::Ref<engine::GameObject> die) {
     if (!die) return;
     die->transform().SetParent(&transform(), true);
@@ -116,14 +102,10 @@ engine::Routine BackgroundTile::moveDiceToTile(engine::Ref<engine::GameObject> d
 }
 
 void BackgroundTile::MatchCheck() {
-    const int x = DigitOf(getTileXIndex());
-    const int y = DigitOf(getTileYIndex());
-    if (!board || x < 0 || y < 0 || x >= board->width || y >= board->height) return;
-    const auto& tiles = board->allTiles;
-    if (x > 0) compareLevel(*tiles[x - 1][y]);
-    if (x < board->width - 1) compareLevel(*tiles[x + 1][y]);
-    if (y > 0) compareLevel(*tiles[x][y - 1]);
-    if (y < board->height - 1) compareLevel(*tiles[x][y + 1]);
+    if (!board || !board->TileAt(column, row)) return;
+    for (const auto& [dx, dy] : Board::kNeighbourSteps) {
+        if (BackgroundTile* neighbour = board->TileAt(column + dx, row + dy)) compareLevel(*neighbour);
+    }
 
     GameHost& game = *GameHost::current;
     if (!game.isGameStarting && transform().childCount() >= 3 && !isMerging) {
@@ -225,8 +207,7 @@ void BackgroundTile::FreeSourceTiles() {
     for (engine::Transform* child : transform().children()) {
         const Vector3 at = child->position();
         if (Vector3::SqrDistance(at, centre) < 1e-10f) continue;
-        engine::GameObject* source = scene().Find(engine::Mathf::PositionText(at));
-        BackgroundTile* tile = source ? source->GetComponent<BackgroundTile>() : nullptr;
+        BackgroundTile* tile = board ? board->TileAtPoint(at) : nullptr;
         if (!tile) continue;
         tile->isOccupied = false;
         tile->tileLevel = 0;

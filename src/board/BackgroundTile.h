@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -22,6 +20,9 @@ public:
     // The tile that took this tile's dice when a match check gathered them.
     engine::Ref<engine::GameObject> finalTile;
     engine::Ref<Board> board;
+    // Where the tile sits on the board, given by the board when it makes the tile; -1 off a board.
+    int column = -1;
+    int row = -1;
 
     void UpdateTileColor();
 
@@ -45,8 +46,6 @@ protected:
 
 private:
     void Initialize();
-    std::string getTileXIndex() const;
-    std::string getTileYIndex() const;
     engine::Routine moveDiceToTile(engine::Ref<engine::GameObject> die);
     // Moves every die of `source` onto this tile, keeping world positions.
     void TakeDiceOf(engine::GameObject& source);

@@ -1,11 +1,13 @@
 #include "board/Board.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "board/BackgroundTile.h"
 #include "board/Dice.h"
 #include "board/DiceArt.h"
+#include "engine/math/Mathf.h"
 #include "engine/random/Random.h"
 #include "persistence/SaveManager.h"
 #include "persistence/ScoreLimit.h"
@@ -13,9 +15,8 @@
 namespace dice {
 namespace {
 
-// Saves and restores always hold a five by five board, whatever the scene configures.
-constexpr int kSavedSide = 5;
-constexpr float kSavedTileCount = 25.0f;
+// One decimal of a coordinate shows an integer within this distance of it.
+constexpr float kPointTolerance = 0.05f;
 
 std::string TileName(int x, int y) { return "(" + std::to_string(x) + ".0, " + std::to_string(y) + ".0)"; }
 
@@ -28,8 +29,7 @@ void Board::Start() {
     instance = this;
     gameController = GameHost::current;
     matchGroup.clear();
-    allTiles.assign(static_cast<std::size_t>(std::max(width, 0)),
-                    std::vector<engine::Ref<BackgroundTile>>(static_cast<std::size_t>(std::max(height, 0))));
+    allTiles.assign(width, std::vector<engine::Ref<BackgroundTile>>(height));
     SetUpGrid();
     if (!gameController->isMidGame) StartRoutine(LateStart());
     StartRoutine(CoroutineCoordinator());
@@ -50,9 +50,32 @@ void Board::SetUpGrid() {
                 tile->transform().SetParent(&transform(), true);
                 tile->setName(TileName(x, y));
             }
-            allTiles[x][y] = tile ? tile->GetComponent<BackgroundTile>() : nullptr;
+            BackgroundTile* square = tile ? tile->GetComponent<BackgroundTile>() : nullptr;
+            if (square) {
+                square->column = x;
+                square->row = y;
+            }
+            allTiles[x][y] = square;
         }
     }
+}
+
+BackgroundTile* Board::TileAt(int column, int row) const {
+    if (column < 0 || row < 0 || column >= width || row >= height) return nullptr;
+    const auto x = static_cast<std::size_t>(column);
+    const auto y = static_cast<std::size_t>(row);
+    if (x >= allTiles.size() || y >= allTiles[x].size()) return nullptr;
+    return allTiles[x][y].get();
+}
+
+BackgroundTile* Board::TileAtPoint(engine::Vector3 point) const {
+    const int column = engine::Mathf::RoundToInt(point.x);
+    const int row = engine::Mathf::RoundToInt(point.y);
+    if (std::abs(point.x - static_cast<float>(column)) >= kPointTolerance ||
+        std::abs(point.y - static_cast<float>(row)) >= kPointTolerance) {
+        return nullptr;
+    }
+    return TileAt(column, row);
 }
 
 bool Board::CheckDoubleSpot() const {
@@ -77,12 +100,11 @@ int Board::GetHighestTileLevel() const {
 }
 
 float Board::GetTileCoveredRatio() const {
-    if (width <= 0) return 0;
     int occupied = 0;
     for (const auto& column : allTiles) {
         for (const auto& tile : column) occupied += tile->isOccupied ? 1 : 0;
     }
-    return static_cast<float>(occupied) / kSavedTileCount;
+    return static_cast<float>(occupied) / static_cast<float>(kBoardTiles);
 }
 
 bool Board::CheckLose() const {
@@ -214,9 +236,9 @@ engine::Routine Board::RestoreBoard(SaveType slot) {
     CancelPendingMerges();
     ClearTiles();
     co_await engine::EndOfFrame();
-    for (int i = 0; i < kSavedSide; ++i) {
-        for (int j = 0; j < kSavedSide; ++j) {
-            allTiles[i][j]->tileLevel = (*records)[static_cast<std::size_t>(i * kSavedSide + j)].tileLevel;
+    for (int i = 0; i < width; ++i) {
+        for (int j = 0; j < height; ++j) {
+            allTiles[i][j]->tileLevel = (*records)[static_cast<std::size_t>(i * height + j)].tileLevel;
         }
     }
     co_await engine::EndOfFrame();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
+#include "board/BoardSize.h"
 #include "board/GameHost.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -21,8 +23,9 @@ class Board : public engine::Component {
 public:
     static inline engine::Ref<Board> instance;
 
-    int width = 5;
-    int height = 5;
+    static constexpr int width = kBoardSide;
+    static constexpr int height = kBoardSide;
+    // By column, then row: the one place a tile is looked up by its coordinates.
     std::vector<std::vector<engine::Ref<BackgroundTile>>> allTiles;
     engine::Ref<GameHost> gameController;
     engine::Template tilePrefab;
@@ -35,6 +38,15 @@ public:
     // Dice handed to a tile that have not yet run their match check (the two dice of a pair settle
     // together, the first one's check running while the second still waits).
     int settlingDice = 0;
+
+    // The four neighbours' offsets, in the order a match check compares them.
+    static constexpr std::array<std::array<int, 2>, 4> kNeighbourSteps{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+
+    // The tile at a column and row; nothing off the board.
+    BackgroundTile* TileAt(int column, int row) const;
+    // The tile whose centre a world point names to one decimal (as tile names are written): within a
+    // twentieth of a unit of it on each axis. Nothing between tiles or off the board.
+    BackgroundTile* TileAtPoint(engine::Vector3 point) const;
 
     bool CheckDoubleSpot() const;
     int GetHighestTileLevel() const;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/AnimationTick.h"
 #include "board/BackgroundTile.h"
 #include "board/Board.h"
 #include "engine/core/Scene.h"
@@ -12,7 +13,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
-#include "board/AnimationTick.h"
 #include "game/ChargeText.h"
 #include "game/GameController.h"
 #include "input/DestroyableDice.h"
@@ -28,9 +28,8 @@ using engine::Vector3;
 
 namespace {
 
-BackgroundTile* TileAt(engine::Scene& scene, const Vector3& position) {
-    engine::GameObject* object = scene.Find(engine::Mathf::PositionText(position));
-    return object ? object->GetComponent<BackgroundTile>() : nullptr;
+BackgroundTile* TileAt(const Vector3& position) {
+    return Board::instance ? Board::instance->TileAtPoint(position) : nullptr;
 }
 
 // Every die on the board: the children of every tile, gathered ones included.
@@ -132,8 +131,7 @@ engine::Routine BombAbility::DestroyDie(engine::Ref<engine::GameObject> die, Des
 }
 
 void BombAbility::EmptyTileOf(const engine::GameObject& die) {
-    engine::Scene& scene = die.scene();
-    BackgroundTile* tile = TileAt(scene, die.transform().position());
+    BackgroundTile* tile = TileAt(die.transform().position());
     if (!tile) return;
     tile->tileLevel = 0;
     tile->isOccupied = false;
@@ -145,7 +143,7 @@ void BombAbility::EmptyTileOf(const engine::GameObject& die) {
     // A collecting tile gives every gathered die back to the tile it stands on.
     const std::vector<engine::Transform*> children = tile->transform().children();
     for (engine::Transform* child : children) {
-        BackgroundTile* home = TileAt(scene, child->position());
+        BackgroundTile* home = TileAt(child->position());
         if (!home) continue;
         home->finalTile = nullptr;
         child->SetParent(&home->transform(), true);

@@ -151,20 +151,18 @@ void PlayerControl::TestPlacement() {
     GameController& game = *GameController::instance;
     for (int i = 0; i < pieceDiceCount(); ++i) {
         const Vector3 die = pieceDie(i).position();
-        const std::string name =
-            engine::Mathf::PositionText(static_cast<float>(engine::Mathf::RoundToInt(die.x)),
-                                        static_cast<float>(engine::Mathf::RoundToInt(die.y)));
-        engine::GameObject* tileObject = scene().Find(name);
-        const BackgroundTile* tile = tileObject ? tileObject->GetComponent<BackgroundTile>() : nullptr;
+        BackgroundTile* tile = Board::instance ? Board::instance->TileAt(engine::Mathf::RoundToInt(die.x),
+                                                                         engine::Mathf::RoundToInt(die.y))
+                                               : nullptr;
         if (!tile) {
             isPlacable = false;
             game.StopPlacableDiceAnim();
             return;
         }
-        tempTile[static_cast<size_t>(i)] = tileObject;
+        tempTile[static_cast<size_t>(i)] = &tile->gameObject();
         isPlacable = !tile->isOccupied;
         if (!isPlacable) break;
-        game.PlayPlacableDiceAnim(tileObject->transform().position(), i);
+        game.PlayPlacableDiceAnim(tile->transform().position(), i);
     }
     if (!isPlacable) game.StopPlacableDiceAnim();
 }

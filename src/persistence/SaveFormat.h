@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/BoardSize.h"
 #include "persistence/DiceInfo.h"
 #include "persistence/ScoreInfo.h"
 #include "persistence/TileInfo.h"
@@ -15,9 +16,9 @@ namespace dice {
 // functions, so the exact bytes can be tested without a scene.
 class SaveFormat {
 public:
-    static constexpr int kBoardWidth = 5;
-    static constexpr int kBoardHeight = 5;
-    static constexpr int kBoardTiles = kBoardWidth * kBoardHeight;
+    static constexpr int kBoardWidth = kBoardSide;
+    static constexpr int kBoardHeight = kBoardSide;
+    static constexpr int kBoardTiles = dice::kBoardTiles;
     static constexpr int kMaxPlayDice = 2;
     static constexpr int kMaxLevel = 6;
 

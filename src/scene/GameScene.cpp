@@ -74,7 +74,7 @@ void BuildCamera(Scene& scene, const UiFactory& ui, const SceneSettings& setting
     camera->setBackgroundColor(ui.Colour("camera"));
 }
 
-void BuildBoard(Scene& scene, const UiFactory& ui, const SceneSettings& settings) {
+void BuildBoard(Scene& scene, const UiFactory& ui) {
     // Its own object, not a child of the board: the board's children are its tiles and nothing else.
     GameObject* frame = scene.CreateObject("BoardFrame");
     frame->transform().setPosition(SceneLayout::kBoardCentre);
@@ -83,8 +83,6 @@ void BuildBoard(Scene& scene, const UiFactory& ui, const SceneSettings& settings
     frameSprite->setColor(ui.Colour("boardFrame"));
 
     auto* board = scene.CreateObject("Board")->AddComponent<Board>();
-    board->width = settings.boardWidth;
-    board->height = settings.boardHeight;
     board->tilePrefab = TilePrefab();
 }
 
@@ -145,7 +143,7 @@ void BuildGameScene(Scene& scene) {
     scene.CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
     auto* game = scene.CreateObject("GameController")->AddComponent<GameController>();
     auto* controls = scene.CreateObject("UIController")->AddComponent<UIController>();
-    BuildBoard(scene, ui, settings);
+    BuildBoard(scene, ui);
     game->playDicePos = BuildHolder(scene);
     WireAdManager(*scene.CreateObject("AdManager")->AddComponent<AdManager>());
     // Before the event system: a touch reaches the play dice before a button's click can switch input on.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/BoardSize.h"
 #include "engine/math/Vector3.h"
 
 namespace dice {
@@ -9,11 +10,12 @@ namespace dice {
 // below it.
 struct SceneLayout {
     static constexpr engine::Vector3 kCameraPosition{2, 1.6f, -10};
-    static constexpr engine::Vector3 kBoardCentre{2, 2, 0};
+    static constexpr float kBoardMiddle = (kBoardSide - 1) / 2.0f;
+    static constexpr engine::Vector3 kBoardCentre{kBoardMiddle, kBoardMiddle, 0};
     // Wide enough to show a rim around the tiles, narrow enough to fit the 9:21 view.
-    static constexpr float kBoardFrameSize = 5.4f;
+    static constexpr float kBoardFrameSize = kBoardSide + 0.4f;
     // The top bar stands on the frame's top edge, so on tall screens the spare room goes above it.
-    static constexpr engine::Vector3 kBoardTopEdge{2, kBoardCentre.y + kBoardFrameSize / 2, 0};
+    static constexpr engine::Vector3 kBoardTopEdge{kBoardMiddle, kBoardCentre.y + kBoardFrameSize / 2, 0};
     // The holder rests here ("Rotate Dice"); a turned pair reaches one unit above and below it.
     static constexpr engine::Vector3 kRestPosition{2, -2.1f, 0};
     // The Undo and Bomb buttons stand left and right of the holder.

@@ -49,7 +49,8 @@ struct Cell {
 
 bool OnBoard(Cell c) { return c.x >= 0 && c.y >= 0 && c.x < Bot::kSide && c.y < Bot::kSide; }
 
-// Equal dice connected to `from` through orthogonal neighbours, `from` included.
+// Equal dice connected to `from` through the neighbours the board's match check compares, `from`
+// included.
 int GroupSize(const Bot::Levels& levels, Cell from) {
     const int level = levels[from.x][from.y];
     std::array<std::array<bool, Bot::kSide>, Bot::kSide> seen{};
@@ -60,8 +61,8 @@ int GroupSize(const Bot::Levels& levels, Cell from) {
         const Cell c = open.back();
         open.pop_back();
         ++size;
-        for (const Cell step : {Cell{-1, 0}, Cell{1, 0}, Cell{0, -1}, Cell{0, 1}}) {
-            const Cell n{c.x + step.x, c.y + step.y};
+        for (const auto& [dx, dy] : Board::kNeighbourSteps) {
+            const Cell n{c.x + dx, c.y + dy};
             if (!OnBoard(n) || seen[n.x][n.y] || levels[n.x][n.y] != level) continue;
             seen[n.x][n.y] = true;
             open.push_back(n);
@@ -119,11 +120,11 @@ engine::Button* NextGameButton(const GameController& game) {
 Bot::Levels BoardLevels() {
     Bot::Levels levels{};
     const Board& board = *Board::instance;
-    for (int x = 0; x < Bot::kSide && x < static_cast<int>(board.allTiles.size()); ++x) {
-        for (int y = 0; y < Bot::kSide && y < static_cast<int>(board.allTiles[x].size()); ++y) {
-            const BackgroundTile& tile = *board.allTiles[x][y];
+    for (int x = 0; x < Bot::kSide; ++x) {
+        for (int y = 0; y < Bot::kSide; ++y) {
+            const BackgroundTile* tile = board.TileAt(x, y);
             // A taken tile whose level is unknown still blocks the spot.
-            levels[x][y] = tile.isOccupied ? std::max(tile.tileLevel, 1) : 0;
+            levels[x][y] = tile && tile->isOccupied ? std::max(tile->tileLevel, 1) : 0;
         }
     }
     return levels;

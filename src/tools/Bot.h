@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "board/BoardSize.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -21,11 +22,12 @@ namespace dice {
 // giving up, which starts the next game. It is the workload of the long-running tests and benchmarks.
 class Bot {
 public:
-    static constexpr int kSide = 5;
+    static constexpr int kSide = kBoardSide;
     // A game that makes no progress for this many frames (a minute of game time) is reported stuck.
     static constexpr int kStuckFrames = 3600;
 
-    // Tile levels by column and row; 0 is a free tile (a lent tile counts as taken, with its level).
+    // Tile levels by column and row, read from the board; 0 is a free tile (a lent tile counts as taken,
+    // with its level). ChooseMove tries placements on this copy.
     using Levels = std::array<std::array<int, kSide>, kSide>;
 
     // The piece as it lies in the holder: one level, or two in child order with the pair's turn

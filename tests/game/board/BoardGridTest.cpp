@@ -26,11 +26,42 @@ TEST_F(BoardGridTest, TilesSitAtTheirGridPointInColumnMajorOrderAndAreNamedByIt)
             EXPECT_EQ(t.transform().position(),
                       engine::Vector3(static_cast<float>(x), static_cast<float>(y)));
             EXPECT_EQ(board().transform().GetChild(k++), &t.transform());
-            // Every other part finds a tile by the position name of a world point.
+            // The saves and the dump write tiles by the position name of their world point.
             EXPECT_EQ(scene().Find(engine::Mathf::PositionText(t.transform().position())), &t.gameObject());
+            // Everything else goes by the coordinates the board gave the tile.
+            EXPECT_EQ(t.column, x);
+            EXPECT_EQ(t.row, y);
+            EXPECT_EQ(board().TileAt(x, y), &t);
         }
     }
     EXPECT_EQ(tile(0, 4).gameObject().name(), "(0.0, 4.0)");
+}
+
+TEST_F(BoardGridTest, MergesGoByTheTilesCoordinatesWhateverTheirNames) {
+    StartWithEmptyBoard();
+    for (int x = 0; x < kSide; ++x) {
+        for (int y = 0; y < kSide; ++y) tile(x, y).gameObject().setName("tile");
+    }
+    DropAndSettle({{0, 0, 2}, {1, 0, 2}, {2, 0, 2}});
+    ExpectBoard({{2, 0, 3}});
+}
+
+TEST_F(BoardGridTest, APointNamesTheTileWhoseCentreItShowsToOneDecimal) {
+    Frames(1);
+    const struct {
+        engine::Vector3 point;
+        int column;  // -1: no tile
+        int row;
+    } cases[] = {
+        {{2, 3, 0}, 2, 3},      {{2.04f, 2.96f, 0}, 2, 3}, {{2.06f, 3, 0}, -1, 0}, {{2, 3.5f, 0}, -1, 0},
+        {{-0.04f, 0, 0}, 0, 0}, {{-1, 0, 0}, -1, 0},       {{5, 4, 0}, -1, 0},     {{4, 4, 0}, 4, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(engine::Mathf::PositionText(c.point));
+        EXPECT_EQ(board().TileAtPoint(c.point), c.column < 0 ? nullptr : &tile(c.column, c.row));
+    }
+    EXPECT_EQ(board().TileAt(-1, 0), nullptr);
+    EXPECT_EQ(board().TileAt(0, kSide), nullptr);
 }
 
 TEST_F(BoardGridTest, CoveredRatioCountsOccupiedTilesOutOf25) {

@@ -70,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                       }},
         SettingsFault{"scoreMark", [](Json& s) { s["scoreMark"] = "100"; }},
         SettingsFault{"boardWidth", [](Json& s) { s["boardWidth"] = 0; }},
+        // The board's size is fixed: another size would silently stop every save.
+        SettingsFault{"boardWidth", [](Json& s) { s["boardWidth"] = 4; }},
+        SettingsFault{"boardHeight", [](Json& s) { s["boardHeight"] = 6; }},
         SettingsFault{"colors.camera", [](Json& s) { s["colors"]["camera"] = "#12"; }},
         // Found by fuzzing: parsed text holds these as unsigned numbers, which took another
         // path through the range check.
