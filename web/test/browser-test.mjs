@@ -364,7 +364,7 @@ async function firstGame(browser, url) {
     `${canvas.w}x${canvas.h}`);
   check(await page.evaluate(() => window.dicegame.storageAvailable()), 'browser storage loaded');
   const keys = Object.keys(await state(page)).join(' ');
-  check(keys === 'frame time realtime timeScale objects praise game presentation', "state() is the headless runner's dump", keys);
+  check(keys === 'frame time realtime timeScale objects praise game presentation rewards', "state() is the headless runner's dump", keys);
 
   if (!(await menuReady(page))) return phone;
   check(!(await isShown(page, 'resumeBtn')), 'a new player is offered no game to resume');
