@@ -265,7 +265,7 @@ bool Bot::PieceReady() const {
 bool Bot::PlayMove(GameResult& result) {
     const engine::Ref<PlayerControl> control = PlayerControl::instance;
     const Piece piece = HolderPiece(control->transform());
-    const std::optional<Move> move = ChooseMove(BoardLevels(), piece, avoid_);
+    const std::optional<Move> move = BestMove(BoardLevels(), piece);
     if (!move) return false;
     for (int tap = 0; tap < move->taps; ++tap) {
         RunnerSteps::Rotate(runner_);
@@ -282,13 +282,22 @@ bool Bot::PlayMove(GameResult& result) {
     return true;
 }
 
+std::optional<Bot::Move> Bot::BestMove(const Levels& levels, const Piece& piece) const {
+    const std::optional<Move> other = ChooseMove(levels, piece, avoid_);
+    if (!avoid_ || (other && other->value >= kCompletedGroupValue)) return other;
+    // The placement taken back is made again when it is the only one left or the only one that
+    // completes a group.
+    const std::optional<Move> any = ChooseMove(levels, piece);
+    return !other || (any && any->value >= kCompletedGroupValue) ? any : other;
+}
+
 bool Bot::UsePowerUp(GameResult& result) {
     const Levels levels = BoardLevels();
     int free = 0;
     for (const auto& column : levels) free += static_cast<int>(std::count(column.begin(), column.end(), 0));
     if (free > kNearlyFullFreeTiles) return false;
     const Piece piece = HolderPiece(PlayerControl::instance->transform());
-    const std::optional<Move> best = ChooseMove(levels, piece, avoid_);
+    const std::optional<Move> best = BestMove(levels, piece);
     if (best && best->value >= kCompletedGroupValue) return false;
     // The buttons' rule runs before the routines of a frame: one frame lets it see the piece at rest.
     WaitFrames(1);

@@ -90,6 +90,8 @@ public:
 private:
     bool PieceReady() const;
     bool PlayMove(GameResult& result);
+    // ChooseMove, steering clear of a placement just taken back unless nothing else fits or completes.
+    std::optional<Move> BestMove(const Levels& levels, const Piece& piece) const;
     // On a nearly full board with no group to complete: takes back the last drop, or else blows up a
     // die that blocks a group, while the power-up is unlocked, charged and its button usable. False
     // when neither is used.
