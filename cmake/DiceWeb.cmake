@@ -105,7 +105,7 @@ function(dice_add_web_page target)
     set(pre_js "${web_dir}/src/dicegame-pre.js")
     set_target_properties(${target} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY "${DICE_WEB_SITE_DIR}"
-        LINK_DEPENDS "${pre_js};${arg_ASSET_FILES}")
+        LINK_DEPENDS "${pre_js};${web_dir}/ads.json;${arg_ASSET_FILES}")
     # The JavaScript helpers SDL2's browser backends call, named in a file: a "$" would not survive the
     # generators' escaping.
     set(library_funcs "${CMAKE_BINARY_DIR}/web-link/library-funcs.json")
@@ -120,7 +120,9 @@ function(dice_add_web_page target)
         "--pre-js=${pre_js}"
         # The page rasterises the art as its files arrive (dicegame-pre.js).
         --use-preload-plugins
-        "--preload-file=${arg_ASSETS_DIR}@/assets")
+        "--preload-file=${arg_ASSETS_DIR}@/assets"
+        # The advertising configuration of the web build: placement names and test mode.
+        "--preload-file=${web_dir}/ads.json@/web/ads.json")
 
     set(page_outputs "")
     foreach(file index.html dicegame-page.js dicegame-tabs.js)

@@ -249,6 +249,8 @@
         y: box.top + (canvas.height - point[1]) * box.height / canvas.height,
       };
     },
+    // The analytics events the game has sent, oldest first (the newest 200).
+    events: function () { return (Module['dicegameEvents'] || []).slice(); },
     // Milliseconds from navigation to the end of the first frame; null before it.
     firstFrameTime: function () { return frames.first; },
     // Frame intervals and the time spent in each frame, in milliseconds, the newest last.

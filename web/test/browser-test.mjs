@@ -136,7 +136,7 @@ const kBrowserNotices = [/^Ignored attempt to cancel a touchcancel event with ca
 
 // A page of a fresh context, a phone unless asked for a desktop browser, that records the error lines and
 // counts dialogs.
-async function openPage(browser, { withoutStorage = false, desktop = false } = {}) {
+async function openPage(browser, { withoutStorage = false, desktop = false, adBreak = false } = {}) {
   const context = await browser.newContext(desktop
     ? { viewport: kDesktopViewport, deviceScaleFactor: 1 }
     : { viewport: kViewport, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
@@ -145,6 +145,7 @@ async function openPage(browser, { withoutStorage = false, desktop = false } = {
       Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('denied', 'SecurityError'); } });
     });
   }
+  if (adBreak) await context.addInitScript(fakeAdPlacementApi);
   const page = await context.newPage();
   // The game's own log lines carry their level ("[error] No Bomb Count Key Found" on a first run is one);
   // anything else on the error console is a fault of the page.
@@ -575,6 +576,52 @@ async function withoutStorage(browser, url, firstRunLog) {
   return phone;
 }
 
+// A portal's Ad Placement API that always has an advertisement: a reward placement is offered at once and
+// its advertisement, once shown, is watched to the end; a "next" placement shows nothing. Calls are kept in
+// window.adCalls.
+function fakeAdPlacementApi() {
+  window.adCalls = [];
+  window.adConfig = (options) => window.adCalls.push({ config: options });
+  window.adBreak = (placement) => {
+    window.adCalls.push({ type: placement.type, name: placement.name });
+    setTimeout(() => {
+      if (placement.type !== 'reward') return placement.adBreakDone?.({ breakStatus: 'notReady' });
+      placement.beforeReward(() => {
+        placement.beforeAd?.();
+        setTimeout(() => {
+          placement.adViewed?.();
+          placement.afterAd?.();
+          placement.adBreakDone?.({ breakStatus: 'viewed' });
+        }, 100);
+      });
+    }, 50);
+  };
+}
+
+// Advertisements come from the portal's Ad Placement API when the page has one, else from the game's own
+// card; either way a rewarded one is ready soon after start, and analytics events are readable.
+async function advertisements(browser, url, withAdBreak) {
+  const phone = await openPage(browser, { withoutStorage: true, adBreak: withAdBreak });
+  const how = withAdBreak ? 'with the page\'s adBreak' : 'without adBreak';
+  await loadGame(phone, url);
+  if (!(await menuReady(phone.page))) return phone;
+  await closeHowToPlay(phone);
+  await waitFor(phone.page, `a rewarded advertisement loaded ${how}`,
+    () => window.dicegame.state().rewards?.ads?.rewardedLoaded === true);
+  const { ads } = (await state(phone.page)).rewards;
+  check(ads.provider === (withAdBreak ? 'web' : 'local'), `advertisements ${how} come from the right network`,
+    ads.provider);
+  if (withAdBreak) {
+    const calls = await phone.page.evaluate(() => window.adCalls);
+    check(calls.some((call) => call.type === 'reward' && call.name === 'dicegame-rewarded'),
+      'the rewarded placement is named by the web build\'s configuration', JSON.stringify(calls));
+    check(calls.some((call) => call.config), 'adConfig is called');
+  }
+  check(Array.isArray(await phone.page.evaluate(() => window.dicegame.events())), `events() is a list ${how}`);
+  check(phone.faults.length === 0, `no errors from the page ${how}`, phone.faults.join(' | '));
+  return phone;
+}
+
 // A desktop browser has no touch screen: the mouse is the first finger.
 async function desktopMouse(browser, url) {
   const desk = await openPage(browser, { desktop: true });
@@ -637,6 +684,7 @@ try {
   await (await withoutStorage(browser, url, firstRunLog)).context.close();
   await (await desktopMouse(browser, url)).context.close();
   await (await twoTabs(browser, url)).context.close();
+  for (const withAdBreak of [true, false]) await (await advertisements(browser, url, withAdBreak)).context.close();
 } catch (error) {
   check(false, 'browser test ran to the end', error.stack);
 } finally {

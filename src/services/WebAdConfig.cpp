@@ -1,0 +1,34 @@
+#include "services/WebAdConfig.h"
+
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "engine/log/Log.h"
+
+namespace dice {
+
+std::optional<WebAdConfig> WebAdConfig::Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    const auto isString = [&json](const char* key) { return json.contains(key) && json[key].is_string(); };
+    if (!in.is_open()) {
+        engine::Log::Error("No advertising configuration " + path +
+                           "; the game's own advertisements are shown");
+        return std::nullopt;
+    }
+    if (json.is_discarded() || !json.is_object() || !isString("rewardedAdUnitId") ||
+        !isString("interstitialAdUnitId") || !json.contains("testMode") || !json["testMode"].is_boolean()) {
+        engine::Log::Error("Damaged advertising configuration " + path +
+                           "; the game's own advertisements are shown");
+        return std::nullopt;
+    }
+    WebAdConfig config;
+    config.settings.rewardedAdUnitId = json["rewardedAdUnitId"].get<std::string>();
+    config.settings.interstitialAdUnitId = json["interstitialAdUnitId"].get<std::string>();
+    config.testMode = json["testMode"].get<bool>();
+    return config;
+}
+
+}  // namespace dice
