@@ -2,10 +2,10 @@
 // with a touch screen of 390 x 844 CSS pixels at 3 device pixels each. Serves the built site from
 // 127.0.0.1, starts a game, drags pieces onto free tiles with real touch events (one lift canceled),
 // lifts two fingers in one touchend outside the canvas, follows a resize, reloads and resumes, reloads in
-// the middle of a save, runs without browser storage, plays by mouse in a desktop window, and plays in two
-// tabs, one at a time. Prints the download size, the time to the first frame (on
-// localhost and on a slow 4G link), the wasm heap and the frame times, each beside the bare SDL2 page's
-// and against its target, and writes screenshots beside the site.
+// the middle of a save, keeps the mutes and the theme choices over a reload, runs without browser storage,
+// plays by mouse in a desktop window, and plays in two tabs, one at a time. Prints the download size, the
+// time to the first frame (on localhost and on a slow 4G link), the wasm heap and the frame times, each
+// beside the bare SDL2 page's and against its target, and writes screenshots beside the site.
 //
 //   node test/browser-test.mjs [SITE_DIR [BARE_SITE_DIR]]  (default: ../build/web/site, its bare-site sibling)
 // Settings: CHROMIUM_PATH (default: chromium on PATH).
@@ -556,6 +556,35 @@ async function twoTabs(browser, url) {
   return first;
 }
 
+// The player mutes both sounds and picks the Christmas dice on the Xmas background from the main menu; a
+// reload brings all four back, the music still looping, silently.
+async function choicesAfterReload(phone, url) {
+  const { page } = phone;
+  await loadGame(phone, url);
+  if (!(await menuReady(page))) return;
+  const steps = ['MenuSettingBtn', 'SFXBtn', 'MusicBtn', 'CloseBtn(Setting)', 'MenuThemeBtn', 'DiceTheme(Christmas)',
+    'BackgroundTabBtn', 'Background(Xmas)'];
+  for (const name of steps) {
+    if (!(await tap(phone, name))) return;
+  }
+  await page.screenshot({ path: path.join(outputDir, 'browser-test-themes.png') });
+  if (!(await tap(phone, 'CloseBtn(Theme)'))) return;
+  await waitFor(page, 'choices stored', () => !window.dicegame.storageBusy());
+
+  await loadGame(phone, url);
+  if (!(await menuReady(page))) return;
+  const shown = (await state(page)).presentation;
+  check(shown.muteSFX === 1 && shown.volumes.effects.Button === 0, 'effects stay muted after a reload',
+    JSON.stringify(shown.volumes.effects));
+  check(shown.muteMusic === 1 && shown.volumes.music === 0 && shown.volumes.musicPlaying,
+    'music stays muted after a reload, still looping', JSON.stringify(shown.volumes));
+  check(shown.diceTheme === 'Christmas' && shown.selectedDiceFrame === 3, 'the dice theme survives a reload',
+    shown.diceTheme);
+  check(shown.background === 'Xmas' && shown.selectedBackgroundFrame === 3, 'the background survives a reload',
+    shown.background);
+  await page.screenshot({ path: path.join(outputDir, 'browser-test-themes-reloaded.png') });
+}
+
 // Storage refused (as in some private modes): the game runs in memory, and says so in one log line only.
 async function withoutStorage(browser, url, firstRunLog) {
   const phone = await openPage(browser, { withoutStorage: true });
@@ -678,6 +707,7 @@ try {
   const phone = await firstGame(browser, url);
   const firstRunLog = [...phone.logErrors];
   await resumeAfterReload(phone, url);
+  await choicesAfterReload(phone, url);
   check(phone.faults.length === 0, 'no errors from the page', phone.faults.join(' | '));
   check(phone.dialogs === 0, 'no dialogs');
   await phone.context.close();
