@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "board/AnimationTick.h"
 #include "board/Board.h"
 #include "board/Dice.h"
 #include "board/DiceArt.h"
@@ -11,6 +10,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/random/Random.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/routine/Tween.h"
 #include "engine/time/Time.h"
 #include "persistence/PlayerInfo.h"
 
@@ -22,6 +22,11 @@ using engine::Vector3;
 constexpr float kSettleTime = 0.1f;
 constexpr float kGatherTime = 0.1f;
 constexpr float kPopTime = 0.08f;
+constexpr engine::Tween::Ease kSettleEase = engine::Tween::Ease::Share(0.2f);
+constexpr engine::Tween::Ease kPopEase = engine::Tween::Ease::Share(0.3f);
+// Per second: the gathered dice slide in, the first one turns white.
+constexpr float kGatherRate = 20;
+constexpr float kWhitenRate = 15;
 constexpr double kMergePause = 0.1;
 
 engine::SpriteRenderer* BodyOf(engine::GameObject& die) { return die.GetComponent<engine::SpriteRenderer>(); }
@@ -59,9 +64,7 @@ void BackgroundTile::Start() {
 void BackgroundTile::Initialize() {
     if (engine::Random::Range(0, 100) >= 30) return;
     isOccupied = true;
-    engine::GameObject* die = scene().Instantiate(DiceArt::current().dicePrefab, transform().position(),
-                                                  engine::Quaternion::identity());
-    die->transform().SetParent(&transform(), true);
+    engine::GameObject* die = Dice::Make(transform());
     tileLevel = engine::Random::Range(0, 2) + 1;
     // Only the face is set: the die takes its level and colour from the face's name when it starts.
     if (engine::SpriteRenderer* face = Dice::FaceOf(*die)) face->setSprite(Dice::FaceForLevel(tileLevel));
@@ -85,15 +88,14 @@ void BackgroundTile::setDiceToTile(engine::Ref<engine::GameObject> die) {
 
 engine::Routine BackgroundTile::moveDiceToTile(engine::Ref<engine::GameObject> die) {
     SettlingDie settling(board);
-    float timer = 0;
-    do {
-        timer += engine::Time::deltaTime();
+    for (engine::Tween settle(kSettleTime, kSettleEase, engine::Tween::Check::AfterEachStep);
+         settle.Next();) {
         engine::Transform& t = die->transform();
-        t.setLocalScale(Vector3::Lerp(t.localScale(), Vector3::one(), 0.2f));
-        t.setLocalPosition(Vector3::Lerp(t.localPosition(), Vector3::zero(), 0.2f));
-        co_await engine::WaitForSecondsRealtime(kAnimationTick);
+        t.setLocalScale(Vector3::Lerp(t.localScale(), Vector3::one(), settle.factor()));
+        t.setLocalPosition(Vector3::Lerp(t.localPosition(), Vector3::zero(), settle.factor()));
+        co_await engine::Tween::Tick();
         if (!die) co_return;
-    } while (timer < kSettleTime);
+    }
     // Relative to the die's parent now, which a neighbour's match check may have changed meanwhile.
     die->transform().setLocalScale(Vector3::one());
     die->transform().setLocalPosition(Vector3::zero());
@@ -136,7 +138,6 @@ void BackgroundTile::compareLevel(BackgroundTile& neighbour) {
 }
 
 engine::Routine BackgroundTile::Merge() {
-    float timer = 0;
     isMerging = true;
     if (transform().childCount() > 0) {
         co_await engine::WaitForSecondsRealtime(kMergePause);
@@ -153,23 +154,23 @@ engine::Routine BackgroundTile::Merge() {
             FreeSourceTiles();
         }
         // Gather: every die slides to the centre while the first one turns white.
-        while (first && timer < kGatherTime) {
-            const float dt = engine::Time::deltaTime();
-            timer += dt;
+        for (engine::Tween gather(kGatherTime, engine::Tween::Ease::Rate(kGatherRate));
+             first && gather.Next();) {
             for (engine::Transform* child : transform().children()) {
-                child->setLocalPosition(Vector3::Lerp(child->localPosition(), Vector3::zero(), dt * 20));
+                child->setLocalPosition(
+                    Vector3::Lerp(child->localPosition(), Vector3::zero(), gather.factor()));
             }
             if (engine::SpriteRenderer* body = BodyOf(*first)) {
-                body->setColor(engine::Color::Lerp(body->color(), engine::Color::white(), dt * 15));
+                body->setColor(
+                    engine::Color::Lerp(body->color(), engine::Color::white(), gather.dt() * kWhitenRate));
             }
-            co_await engine::WaitForSecondsRealtime(kAnimationTick);
+            co_await engine::Tween::Tick();
         }
         if (first) {
             if (engine::SpriteRenderer* body = BodyOf(*first)) body->setColor(engine::Color::white());
             for (engine::Transform* child : transform().children()) {
                 if (&child->gameObject() != first.get()) scene().Destroy(&child->gameObject());
             }
-            timer = 0;
         }
         // Pop, then settle back; each phase takes at least one step.
         const struct {
@@ -179,16 +180,15 @@ engine::Routine BackgroundTile::Merge() {
         } phases[] = {{{1.4f, 1.4f, 0}, {0.1f, 0.2f, 0}, 10}, {Vector3::one(), Vector3::zero(), 0}};
         for (const auto& phase : phases) {
             if (!first) break;
-            do {
-                timer += engine::Time::deltaTime();
+            for (engine::Tween pop(kPopTime, kPopEase, engine::Tween::Check::AfterEachStep); pop.Next();) {
                 engine::Transform& t = first->transform();
-                t.setLocalScale(Vector3::Lerp(t.localScale(), phase.scale, 0.3f));
-                t.setLocalPosition(Vector3::Lerp(t.localPosition(), phase.position, 0.3f));
-                t.setLocalRotation(engine::Quaternion::Lerp(t.localRotation(),
-                                                            engine::Quaternion::Euler(phase.degrees), 0.3f));
-                co_await engine::WaitForSecondsRealtime(kAnimationTick);
-            } while (first && timer < kPopTime);
-            timer = 0;
+                t.setLocalScale(Vector3::Lerp(t.localScale(), phase.scale, pop.factor()));
+                t.setLocalPosition(Vector3::Lerp(t.localPosition(), phase.position, pop.factor()));
+                t.setLocalRotation(engine::Quaternion::Lerp(
+                    t.localRotation(), engine::Quaternion::Euler(phase.degrees), pop.factor()));
+                co_await engine::Tween::Tick();
+                if (!first) break;
+            }
         }
         if (first) {
             scene().Destroy(first.get());
@@ -217,10 +217,7 @@ void BackgroundTile::FreeSourceTiles() {
 
 void BackgroundTile::ReplaceMergedDie() {
     if (tileLevel <= 5) {
-        engine::GameObject* die = scene().Instantiate(DiceArt::current().dicePrefab, transform().position(),
-                                                      engine::Quaternion::identity());
-        die->transform().SetParent(&transform(), true);
-        die->GetComponent<Dice>()->SetLevel(tileLevel + 1);
+        Dice::Make(transform(), tileLevel + 1);
         ++tileLevel;
     } else {
         // A group of sixes vanishes.

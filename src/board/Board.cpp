@@ -6,7 +6,6 @@
 
 #include "board/BackgroundTile.h"
 #include "board/Dice.h"
-#include "board/DiceArt.h"
 #include "engine/math/Mathf.h"
 #include "engine/random/Random.h"
 #include "persistence/SaveManager.h"
@@ -268,10 +267,7 @@ void Board::SpawnDice(SaveType saveType) {
         for (const auto& tile : column) {
             if (tile->tileLevel <= 0) continue;
             tile->isOccupied = true;
-            engine::GameObject* die = scene().Instantiate(
-                DiceArt::current().dicePrefab, tile->transform().position(), engine::Quaternion::identity());
-            die->transform().SetParent(&tile->transform(), true);
-            die->GetComponent<Dice>()->SetLevel(tile->tileLevel);
+            Dice::Make(tile->transform(), tile->tileLevel);
         }
     }
     // A save keeps only levels: the checks rebuild the gathered pairs and queue any complete group. An

@@ -2,7 +2,10 @@
 
 #include "board/DiceArt.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/math/Quaternion.h"
 #include "engine/random/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "persistence/PlayerInfo.h"
@@ -61,6 +64,14 @@ void Dice::UpdateDiceColor() {
 void Dice::SetLevel(int newLevel) {
     if (engine::SpriteRenderer* face = FaceOf(gameObject())) face->setSprite(FaceForLevel(newLevel));
     level = newLevel;
+}
+
+engine::GameObject* Dice::Make(engine::Transform& parent, std::optional<int> level) {
+    engine::GameObject* die = parent.gameObject().scene().Instantiate(
+        DiceArt::current().dicePrefab, parent.position(), engine::Quaternion::identity());
+    die->transform().SetParent(&parent, true);
+    if (level) die->GetComponent<Dice>()->SetLevel(*level);
+    return die;
 }
 
 engine::Color Dice::getDiceColor(diceLevel member) {

@@ -13,6 +13,7 @@ namespace engine {
 class GameObject;
 struct Sprite;
 class SpriteRenderer;
+class Transform;
 }  // namespace engine
 
 namespace dice {
@@ -30,6 +31,10 @@ public:
     void UpdateDiceColor();
     void SetLevel(int newLevel);
     int GetLevel() const { return level; }
+
+    // A new die from the catalogue's template, a child of `parent` at its centre, of `level` (1 to 6)
+    // when one is given; otherwise it shows the template's face until one is set.
+    static engine::GameObject* Make(engine::Transform& parent, std::optional<int> level = std::nullopt);
 
     static engine::Color getDiceColor(diceLevel member);
     static const engine::Sprite* getDiceSprite(diceLevel member);

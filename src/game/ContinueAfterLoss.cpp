@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "board/AnimationTick.h"
 #include "board/Board.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -10,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/routine/Tween.h"
 #include "engine/time/Time.h"
 #include "game/GameController.h"
 #include "persistence/PlayerInfo.h"
@@ -48,12 +48,13 @@ engine::Routine ContinueAfterLoss::ContinueGameAnim() {
     PlayerInfo::SetSecondChance(1);
     GameController::IsInputEnabled = true;
     if (engine::GameObject* panel = game_.endGameUI.get(); panel && panel->activeSelf()) {
-        while (timer < kFoldTime) {
-            timer += engine::Time::deltaTime();
+        engine::Tween fold(kFoldTime);
+        while (fold.Next()) {
             engine::Transform& t = panel->transform();
-            t.setLocalScale(Vector3::Lerp(t.localScale(), kFolded, engine::Mathf::Clamp01(timer * 2)));
-            co_await engine::WaitForSecondsRealtime(kAnimationTick);
+            t.setLocalScale(Vector3::Lerp(t.localScale(), kFolded, fold.factor()));
+            co_await engine::Tween::Tick();
         }
+        timer = fold.elapsed();
         panel->transform().setLocalScale(kFolded);
         panel->SetActive(false);
         game_.session().Continued();
@@ -84,17 +85,16 @@ engine::Routine ContinueAfterLoss::ContinueGameAnim() {
 engine::Routine ContinueAfterLoss::Wobble(engine::Ref<engine::GameObject> bomb, float& timer) {
     const float targets[] = {-kWobbleDegrees, kWobbleDegrees, kWobbleDegrees, -kWobbleDegrees};
     for (int phase = 0; phase < 4; ++phase) {
-        if (phase > 0) timer = 0;
-        while (bomb && timer < kWobblePhase) {
-            timer += engine::Time::deltaTime();
+        engine::Tween wobble(kWobblePhase, engine::Tween::Ease::Progress(),
+                             engine::Tween::Check::BeforeEachStep, phase > 0 ? 0 : timer);
+        while (bomb && wobble.Next()) {
             engine::Transform& t = bomb->transform();
-            t.setLocalRotation(engine::Quaternion::Lerp(t.localRotation(),
-                                                        engine::Quaternion::Euler(targets[phase]),
-                                                        engine::Mathf::Clamp01(timer / kWobblePhase)));
-            t.setLocalScale(
-                Vector3::Lerp(t.localScale(), kBombScale, engine::Mathf::Clamp01(timer / kWobbleGrowTime)));
-            co_await engine::WaitForSecondsRealtime(kAnimationTick);
+            t.setLocalRotation(engine::Quaternion::Lerp(
+                t.localRotation(), engine::Quaternion::Euler(targets[phase]), wobble.factor()));
+            t.setLocalScale(Vector3::Lerp(t.localScale(), kBombScale, wobble.ShareOf(kWobbleGrowTime)));
+            co_await engine::Tween::Tick();
         }
+        timer = wobble.elapsed();
     }
 }
 

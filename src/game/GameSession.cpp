@@ -1,11 +1,11 @@
 #include "game/GameSession.h"
 
-#include "board/AnimationTick.h"
 #include "board/BackgroundTile.h"
 #include "board/Board.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/routine/Tween.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -170,16 +170,14 @@ engine::Routine GameSession::EndGame() {
     GameController::IsInputEnabled = false;
     isGameEnded_ = true;
     game_.endGameUI->transform().setLocalScale({1, 0, 1});
-    float timer = 0;
     game_.endGameUI->SetActive(true);
     game_.secondChanceBtn->SetActive(PlayerInfo::GetSecondChance() != 1);
     PlayerInfo::SetHighScore(game_.GetScore());
     if (UIController::instance) UIController::instance->ShowFinalScore(game_.GetLerpScore());
-    while (timer < kEndGameOpenTime) {
-        timer += engine::Time::deltaTime();
+    for (engine::Tween open(kEndGameOpenTime); open.Next();) {
         engine::Transform& panel = game_.endGameUI->transform();
-        panel.setLocalScale(Vector3::Lerp(panel.localScale(), Vector3::one(), engine::Mathf::Clamp01(timer)));
-        co_await engine::WaitForSecondsRealtime(kAnimationTick);
+        panel.setLocalScale(Vector3::Lerp(panel.localScale(), Vector3::one(), open.factor()));
+        co_await engine::Tween::Tick();
     }
     // The continue after a loss starts from this board once the player has seen the panel open.
     SaveManager::SavePlayBoard(SaveType::ContinueBoard);

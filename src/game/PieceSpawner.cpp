@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "board/AnimationTick.h"
 #include "board/Board.h"
 #include "board/Dice.h"
 #include "engine/core/Scene.h"
@@ -12,9 +11,10 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/random/Random.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/routine/Tween.h"
 #include "engine/time/Time.h"
 #include "game/GameController.h"
-#include "presentation/GameAssets.h"
+#include "input/HolderLayout.h"
 
 namespace dice {
 
@@ -27,7 +27,6 @@ constexpr float kSpawnPhaseTime = 0.15f;
 constexpr float kSpawnSpeed = 15;
 constexpr Vector3 kSpawnStart{1, -3, 0};
 constexpr float kSpawnStartDegrees = -100;
-constexpr int kHolderBodyOrder = 4;
 
 }  // namespace
 
@@ -82,10 +81,8 @@ std::optional<int> PieceSpawner::DrawDiceLevel(int highestLevel) const {
 
 engine::GameObject* PieceSpawner::CreatePieceDie(std::optional<int> level) {
     engine::Transform& holder = Holder().transform();
-    engine::GameObject* die =
-        game_.scene().Instantiate(GameAssets::instance()->dicePrefab, holder.position());
+    engine::GameObject* die = Dice::Make(holder);
     engine::Transform& t = die->transform();
-    t.SetParent(&holder, true);
     t.setLocalPosition(kSpawnStart);
     t.setLocalScale(Vector3::zero());
     t.setLocalRotation(engine::Quaternion::Euler(kSpawnStartDegrees));
@@ -102,7 +99,7 @@ engine::GameObject* PieceSpawner::CreatePieceDie(std::optional<int> level) {
 void PieceSpawner::PlaySpawnDiceAnim(engine::Ref<engine::GameObject> dice, int times) {
     Vector3 target;
     if (times == 2) {
-        target = {dice->transform().GetSiblingIndex() == 0 ? -0.5f : 0.5f, 0, 0};
+        target = dice->transform().GetSiblingIndex() == 0 ? kPairLeft : kPairRight;
     } else if (times != 1) {
         return;
     }
@@ -117,17 +114,14 @@ engine::Routine PieceSpawner::SpawnDiceAnim(engine::Ref<engine::GameObject> dice
         float degrees;
     } phases[] = {{{-0.2f, 0.5f, 0}, {1.2f, 1.2f, 1.2f}, 20}, {Vector3::zero(), Vector3::one(), 0}};
     for (const auto& phase : phases) {
-        float timer = 0;
-        while (dice && timer < kSpawnPhaseTime) {
-            const float dt = engine::Time::deltaTime();
-            timer += dt;
+        for (engine::Tween tween(kSpawnPhaseTime, engine::Tween::Ease::Rate(kSpawnSpeed));
+             dice && tween.Next();) {
             engine::Transform& t = dice->transform();
-            const float factor = engine::Mathf::Clamp01(dt * kSpawnSpeed);
-            t.setLocalPosition(Vector3::Lerp(t.localPosition(), position + phase.offset, factor));
-            t.setLocalScale(Vector3::Lerp(t.localScale(), phase.scale, factor));
+            t.setLocalPosition(Vector3::Lerp(t.localPosition(), position + phase.offset, tween.factor()));
+            t.setLocalScale(Vector3::Lerp(t.localScale(), phase.scale, tween.factor()));
             t.setLocalRotation(engine::Quaternion::Lerp(
-                t.localRotation(), engine::Quaternion::Euler(phase.degrees), dt * kSpawnSpeed));
-            co_await engine::WaitForSecondsRealtime(kAnimationTick);
+                t.localRotation(), engine::Quaternion::Euler(phase.degrees), tween.factor()));
+            co_await engine::Tween::Tick();
         }
     }
     if (dice) {

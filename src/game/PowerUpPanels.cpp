@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "board/AnimationTick.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/routine/Tween.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -45,18 +45,18 @@ engine::Routine PowerUpPanels::Notice(engine::Ref<engine::GameObject> panel, eng
     const engine::Ref<engine::GameObject> contentRef(content);
     const float targetAlpha = opening ? 1.0f : 0.0f;
     const Vector3 targetPosition = opening ? Vector3::zero() : kNoticeClosedPosition;
-    float timer = 0;
-    do {
-        timer += engine::Time::deltaTime();
-        const float factor = engine::Mathf::Clamp01(timer / kNoticeTime);
+    for (engine::Tween slide(kNoticeTime, engine::Tween::Ease::Progress(),
+                             engine::Tween::Check::AfterEachStep);
+         slide.Next();) {
+        const float factor = slide.factor();
         if (contentRef) {
             if (auto* group = GroupOf(*contentRef))
                 group->alpha = engine::Mathf::Lerp(group->alpha, targetAlpha, factor);
             engine::Transform& t = contentRef->transform();
             t.setLocalPosition(Vector3::Lerp(t.localPosition(), targetPosition, factor));
         }
-        co_await engine::WaitForSecondsRealtime(kAnimationTick);
-    } while (timer < kNoticeTime);
+        co_await engine::Tween::Tick();
+    }
     if (!opening) {
         if (panel) panel->SetActive(false);
         GameController::IsInputEnabled = true;
@@ -71,23 +71,17 @@ engine::Routine PowerUpPanels::AbilityLocked(engine::Ref<engine::GameObject> pan
     engine::CanvasGroup* group = GroupOf(*panel);
     const engine::Ref<engine::CanvasGroup> groupRef(group);
     if (group) group->alpha = 0;
-    float timer = 0;
-    while (panel && timer < kLockedGrowTime) {
-        timer += engine::Time::deltaTime();
-        const float factor = engine::Mathf::Clamp01(timer / kLockedGrowTime);
+    for (engine::Tween grow(kLockedGrowTime); panel && grow.Next();) {
+        const float factor = grow.factor();
         engine::Transform& t = panel->transform();
         t.setLocalScale(Vector3::Lerp(t.localScale(), Vector3::one(), factor));
         if (groupRef) groupRef->alpha = engine::Mathf::Lerp(groupRef->alpha, 1, factor);
-        co_await engine::WaitForSecondsRealtime(kAnimationTick);
+        co_await engine::Tween::Tick();
     }
     co_await engine::WaitForSecondsRealtime(kLockedHold);
-    timer = 0;
-    while (panel && timer < kLockedFadeTime) {
-        timer += engine::Time::deltaTime();
-        if (groupRef)
-            groupRef->alpha =
-                engine::Mathf::Lerp(groupRef->alpha, 0, engine::Mathf::Clamp01(timer / kLockedFadeTime));
-        co_await engine::WaitForSecondsRealtime(kAnimationTick);
+    for (engine::Tween fade(kLockedFadeTime); panel && fade.Next();) {
+        if (groupRef) groupRef->alpha = engine::Mathf::Lerp(groupRef->alpha, 0, fade.factor());
+        co_await engine::Tween::Tick();
     }
     if (panel) panel->SetActive(false);
 }
@@ -100,13 +94,10 @@ void PowerUpPanels::Restart(engine::Component& host, const std::string& name, en
 engine::Routine PowerUpPanels::ScaleBombPanel(engine::Ref<engine::GameObject> panel, Vector3 target) {
     if (!panel) co_return;
     panel->SetActive(true);
-    float timer = 0;
-    while (panel && timer < kBombPanelTime) {
-        timer += engine::Time::deltaTime();
+    for (engine::Tween scale(kBombPanelTime); panel && scale.Next();) {
         engine::Transform& t = panel->transform();
-        t.setLocalScale(
-            Vector3::Lerp(t.localScale(), target, engine::Mathf::Clamp01(timer / kBombPanelTime)));
-        co_await engine::WaitForSecondsRealtime(kAnimationTick);
+        t.setLocalScale(Vector3::Lerp(t.localScale(), target, scale.factor()));
+        co_await engine::Tween::Tick();
     }
 }
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "board/AnimationTick.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/routine/Tween.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -56,32 +56,27 @@ void ScoreKeeper::Update() {
 
 engine::Routine ScoreKeeper::addScore(int amount, int comboCount, Vector3 pos) {
     lerpScore_ = AddPoints(lerpScore_, amount);
-    float timer = 0;
     if (comboCount >= 2) {
         const engine::Ref<engine::RectTransform> label = ShowPraise(amount, comboCount, pos);
         const engine::Vector2 end =
             label ? label->screenPosition() + engine::Vector2{0, kPraiseRise * engine::Canvas::scaleFactor()}
                   : engine::Vector2{};
         co_await engine::EndOfFrame();
-        while (label && timer < kPraiseGrowTime) {
-            timer += engine::Time::deltaTime();
-            const float factor = engine::Mathf::Clamp01(timer * 2);
+        for (engine::Tween grow(kPraiseGrowTime); label && grow.Next();) {
             engine::Transform& t = label->transform();
-            t.setLocalScale(Vector3::Lerp(t.localScale(), Vector3::one(), factor));
-            label->SetScreenPosition(engine::Vector2::Lerp(label->screenPosition(), end, factor));
-            co_await engine::WaitForSecondsRealtime(kAnimationTick);
+            t.setLocalScale(Vector3::Lerp(t.localScale(), Vector3::one(), grow.factor()));
+            label->SetScreenPosition(engine::Vector2::Lerp(label->screenPosition(), end, grow.factor()));
+            co_await engine::Tween::Tick();
         }
         co_await engine::WaitForSecondsRealtime(kPraiseHold);
         if (game_.comboScoreTxt) game_.comboScoreTxt->gameObject().SetActive(false);
-        timer = 0;
     }
     // Each step starts from the current display, so the count eases out toward the total.
-    while (timer < kCountUpTime) {
-        timer += engine::Time::deltaTime();
-        score_ = static_cast<int>(engine::Mathf::Lerp(static_cast<float>(score_),
-                                                      static_cast<float>(lerpScore_), timer / kCountUpTime));
+    for (engine::Tween count(kCountUpTime); count.Next();) {
+        score_ = static_cast<int>(
+            engine::Mathf::Lerp(static_cast<float>(score_), static_cast<float>(lerpScore_), count.factor()));
         FollowHighScore();
-        co_await engine::WaitForSecondsRealtime(kAnimationTick);
+        co_await engine::Tween::Tick();
     }
     score_ = lerpScore_;
     FollowHighScore();

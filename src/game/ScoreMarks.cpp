@@ -1,12 +1,12 @@
 #include "game/ScoreMarks.h"
 
-#include "board/AnimationTick.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 #include "engine/random/Random.h"
+#include "engine/routine/Tween.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -77,8 +77,8 @@ void ScoreMarks::Reset(const Panel& panel) {
     }
 }
 
-void ScoreMarks::FadeInStep(const Panel& panel, float timer) {
-    const float factor = engine::Mathf::Clamp01(timer / kFadeTime);
+void ScoreMarks::FadeInStep(const Panel& panel, const engine::Tween& announce) {
+    const float factor = announce.ShareOf(kFadeTime);
     if (panel.tint) panel.tint->color = engine::Color::Lerp(panel.tint->color, kTint, factor);
     if (panel.headlineGroup) {
         engine::CanvasGroup& group = *panel.headlineGroup;
@@ -101,7 +101,6 @@ engine::Routine ScoreMarks::ScoreMarkReached() {
         co_return;
     }
     panel.root->transform().setLocalScale(Vector3::one());
-    float timer = 0;
     game_.scoring().MarkGoalReached(game_.scoreMark);
     GameController::IsInputEnabled = false;
     panel.root->SetActive(true);
@@ -114,10 +113,9 @@ engine::Routine ScoreMarks::ScoreMarkReached() {
     ShowGoal(panel, "Reach Score");
     if (panel.rewardGroup) panel.rewardGroup->alpha = 0;
     if (panel.adButton) panel.adButton->onClick().RemoveAllListeners();
-    while (timer < kAnnounceTime) {
-        timer += engine::Time::deltaTime();
-        FadeInStep(panel, timer);
-        co_await engine::WaitForSecondsRealtime(kAnimationTick);
+    for (engine::Tween announce(kAnnounceTime); announce.Next();) {
+        FadeInStep(panel, announce);
+        co_await engine::Tween::Tick();
     }
 
     game_.scoreMark = game_.scoreMark + game_.scoreMarkCount * kGoalStepGrowth + kGoalStep;
@@ -128,16 +126,16 @@ engine::Routine ScoreMarks::ScoreMarkReached() {
     Reset(panel);
     ShowGoal(panel, "Next Goal");
     GrantFreeCharge(panel);
-    timer = 0;
-    do {
-        timer += engine::Time::deltaTime();
-        FadeInStep(panel, timer);
+    for (engine::Tween announce(kAnnounceTime, engine::Tween::Ease::Progress(),
+                                engine::Tween::Check::AfterEachStep);
+         announce.Next();) {
+        FadeInStep(panel, announce);
         if (panel.rewardGroup) {
             panel.rewardGroup->alpha =
-                engine::Mathf::Lerp(panel.rewardGroup->alpha, 1, engine::Mathf::Clamp01(timer / kFadeTime));
+                engine::Mathf::Lerp(panel.rewardGroup->alpha, 1, announce.ShareOf(kFadeTime));
         }
-        co_await engine::WaitForSecondsRealtime(kAnimationTick);
-    } while (timer < kAnnounceTime);
+        co_await engine::Tween::Tick();
+    }
 
     PlayerInfo::SaveScoreMark(game_.scoreMark);
     PlayerInfo::SaveScoreMarkCount(game_.scoreMarkCount);
@@ -178,13 +176,11 @@ void ScoreMarks::CloseScoreMarkBtn(const std::string& origin) {
 
 engine::Routine ScoreMarks::CloseScoreMark() {
     const engine::Ref<engine::GameObject> panel = game_.scoreMarkUI;
-    float timer = 0;
     co_await engine::EndOfFrame();
-    while (panel && timer < kFoldTime) {
-        timer += engine::Time::deltaTime();
+    for (engine::Tween fold(kFoldTime); panel && fold.Next();) {
         engine::Transform& t = panel->transform();
-        t.setLocalScale(Vector3::Lerp(t.localScale(), kFolded, engine::Mathf::Clamp01(timer / kFoldTime)));
-        co_await engine::WaitForSecondsRealtime(kAnimationTick);
+        t.setLocalScale(Vector3::Lerp(t.localScale(), kFolded, fold.factor()));
+        co_await engine::Tween::Tick();
     }
     GameController::IsInputEnabled = true;
     if (panel) panel->SetActive(false);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/Tween.h"
 
 namespace engine {
 class Button;
@@ -58,7 +59,7 @@ private:
 
     Panel FindPanel() const;
     static void Reset(const Panel& panel);
-    static void FadeInStep(const Panel& panel, float timer);
+    static void FadeInStep(const Panel& panel, const engine::Tween& announce);
     void ShowGoal(const Panel& panel, const char* headline) const;
     void GrantFreeCharge(const Panel& panel);
 

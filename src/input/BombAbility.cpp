@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "board/AnimationTick.h"
 #include "board/BackgroundTile.h"
 #include "board/Board.h"
 #include "engine/core/Scene.h"
@@ -11,6 +10,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/routine/Tween.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "game/ChargeText.h"
@@ -100,17 +100,13 @@ engine::Routine BombAbility::DestroyDie(engine::Ref<engine::GameObject> die, Des
     // The step that ends a leg is the first step of the next one; the growth restarts its count each leg.
     for (const float degrees : kWobbleDegrees) {
         const engine::Quaternion target = engine::Quaternion::Euler(degrees);
-        float timer = 0;
-        while (timer < kLegTime) {
-            timer += engine::Time::deltaTime();
+        for (engine::Tween leg(kLegTime); leg.Next();) {
             if (bombRef) {
                 engine::Transform& t = bombRef->transform();
-                t.setRotation(
-                    engine::Quaternion::Lerp(t.rotation(), target, engine::Mathf::Clamp01(timer / kLegTime)));
-                t.setLocalScale(
-                    Vector3::Lerp(t.localScale(), kBombScale, engine::Mathf::Clamp01(timer / kGrowTime)));
+                t.setRotation(engine::Quaternion::Lerp(t.rotation(), target, leg.factor()));
+                t.setLocalScale(Vector3::Lerp(t.localScale(), kBombScale, leg.ShareOf(kGrowTime)));
             }
-            co_await engine::WaitForSecondsRealtime(kAnimationTick);
+            co_await engine::Tween::Tick();
         }
     }
     if (!die) {

@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "board/AnimationTick.h"
 #include "board/BackgroundTile.h"
 #include "board/Board.h"
 #include "board/Dice.h"
@@ -16,12 +15,13 @@
 #include "engine/random/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/routine/Tween.h"
 #include "engine/time/Time.h"
 #include "game/GameController.h"
+#include "input/HolderLayout.h"
 #include "input/TouchManager.h"
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
-#include "presentation/GameAssets.h"
 #include "presentation/SoundManager.h"
 
 namespace dice {
@@ -33,19 +33,14 @@ constexpr Vector3 kLiftedScale{1.15f, 1.15f, 1.15f};
 constexpr Vector3 kLiftStep{0, 0.2f, 0};
 constexpr float kLiftSeconds = 0.1f;
 constexpr float kReturnSeconds = 0.1f;
-constexpr float kMotionFactor = 0.2f;
+constexpr engine::Tween::Ease kMotionEase = engine::Tween::Ease::Share(0.2f);
 constexpr float kTurnLegSeconds = 0.03f;
 constexpr float kTurnFactor = 0.3f;
 constexpr double kSpawnDelay = 0.2;
-// Sorting order of a die's body while it sits in the holder, above the board's dice (face and snow
-// above it).
-constexpr int kHolderBodyOrder = 4;
 // A lifted piece is drawn over the score ribbon and the buttons it crosses.
 constexpr int kLiftedBodyOrder = engine::SceneRenderer::kAboveOverlayOrder;
 // With "Piece above finger" on, the carried piece floats about a tile above the touch point.
 constexpr engine::Vector2 kAboveFinger{0, 1.1f};
-constexpr Vector3 kPairLeft{-0.5f, 0, 0};
-constexpr Vector3 kPairRight{0.5f, 0, 0};
 
 // One row of the quarter turn: a die recognised by one coordinate cuts across `corner` to `end`.
 struct TurnRow {
@@ -57,10 +52,10 @@ struct TurnRow {
 
 // Tried in order, first match wins; each takes (x, y) to (y, -x) around the holder's centre.
 constexpr std::array<TurnRow, 4> kTurnRows{{
-    {true, -0.5f, {-0.5f, 0.5f, 0}, {0, 0.5f, 0}},
-    {true, 0.5f, {0.5f, -0.5f, 0}, {0, -0.5f, 0}},
-    {false, -0.5f, {-0.5f, -0.5f, 0}, {-0.5f, 0, 0}},
-    {false, 0.5f, {0.5f, 0.5f, 0}, {0.5f, 0, 0}},
+    {true, -kPairHalfSpan, {-kPairHalfSpan, kPairHalfSpan, 0}, {0, kPairHalfSpan, 0}},
+    {true, kPairHalfSpan, {kPairHalfSpan, -kPairHalfSpan, 0}, {0, -kPairHalfSpan, 0}},
+    {false, -kPairHalfSpan, {-kPairHalfSpan, -kPairHalfSpan, 0}, {-kPairHalfSpan, 0, 0}},
+    {false, kPairHalfSpan, {kPairHalfSpan, kPairHalfSpan, 0}, {kPairHalfSpan, 0, 0}},
 }};
 
 const TurnRow* TurnRowFor(const Vector3& recorded) {
@@ -188,16 +183,14 @@ engine::Routine PlayerControl::MovingDice() {
         Dice::SetSortingOrders(pieceDie(i).gameObject(), kLiftedBodyOrder);
     }
     isDiceMoving = true;
-    float timer = 0;
-    while (timer < kLiftSeconds) {
-        timer += engine::Time::deltaTime();
+    for (engine::Tween lift(kLiftSeconds, kMotionEase); lift.Next();) {
         for (int i = 0; i < pieceDiceCount(); ++i) {
             engine::Transform& die = pieceDie(i);
-            die.setLocalScale(Vector3::Lerp(die.localScale(), kLiftedScale, kMotionFactor));
+            die.setLocalScale(Vector3::Lerp(die.localScale(), kLiftedScale, lift.factor()));
             die.setLocalPosition(
-                Vector3::Lerp(die.localPosition(), die.localPosition() + kLiftStep, kMotionFactor));
+                Vector3::Lerp(die.localPosition(), die.localPosition() + kLiftStep, lift.factor()));
         }
-        co_await engine::WaitForSecondsRealtime(kAnimationTick);
+        co_await engine::Tween::Tick();
     }
     co_await engine::NextFrame();
 }
@@ -210,16 +203,15 @@ engine::Routine PlayerControl::RotateDice() {
         rows.push_back(TurnRowFor(pieceDie(i).localPosition()));
     isRotating = true;
     for (const bool toCorner : {true, false}) {
-        float timer = 0;
-        while (timer < kTurnLegSeconds) {
-            timer += engine::Time::deltaTime();
+        for (engine::Tween leg(kTurnLegSeconds, engine::Tween::Ease::Share(kTurnFactor)); leg.Next();) {
             for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(transform().childCount()); ++i) {
                 if (!rows[i]) continue;
                 engine::Transform& die = pieceDie(static_cast<int>(i));
                 const Vector3& target = toCorner ? rows[i]->corner : rows[i]->end;
-                die.setLocalPosition(Vector3::Lerp(die.localPosition(), target, kTurnFactor));
+                die.setLocalPosition(Vector3::Lerp(die.localPosition(), target, leg.factor()));
             }
-            co_await engine::WaitForSeconds(kAnimationTick);
+            // A turn waits in scaled time, so it holds still while the game is paused.
+            co_await engine::WaitForSeconds(engine::kAnimationTick);
         }
     }
     for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(transform().childCount()); ++i) {
@@ -241,15 +233,13 @@ engine::Routine PlayerControl::ReleaseDice() {
     } else {
         for (int i = 0; i < pieceDiceCount(); ++i)
             pieceDie(i).setLocalPosition(originDicePos[static_cast<size_t>(i)]);
-        float timer = 0;
-        while (timer < kReturnSeconds) {
-            timer += engine::Time::deltaTime();
+        for (engine::Tween back(kReturnSeconds, kMotionEase); back.Next();) {
             for (int i = 0; i < pieceDiceCount(); ++i) {
                 engine::Transform& die = pieceDie(i);
-                die.setLocalScale(Vector3::Lerp(die.localScale(), Vector3::one(), kMotionFactor));
+                die.setLocalScale(Vector3::Lerp(die.localScale(), Vector3::one(), back.factor()));
             }
-            transform().setPosition(Vector3::Lerp(transform().position(), originalPos, kMotionFactor));
-            co_await engine::WaitForSecondsRealtime(kAnimationTick);
+            transform().setPosition(Vector3::Lerp(transform().position(), originalPos, back.factor()));
+            co_await engine::Tween::Tick();
         }
         for (int i = 0; i < pieceDiceCount(); ++i) {
             pieceDie(i).setLocalScale(Vector3::one());
@@ -310,12 +300,9 @@ engine::Routine PlayerControl::RestorePlayDice(SaveType slot) {
 }
 
 void PlayerControl::CreateRestoredDie(int level, const Vector3& localPosition) {
-    engine::GameObject* die = scene().Instantiate(GameAssets::instance()->dicePrefab, transform().position(),
-                                                  engine::Quaternion::identity());
+    engine::GameObject* die = Dice::Make(transform(), level);
     Dice::SetSortingOrders(*die, kHolderBodyOrder);
-    die->transform().SetParent(&transform(), true);
     die->transform().setLocalPosition(localPosition);
-    die->GetComponent<Dice>()->SetLevel(level);
 }
 
 }  // namespace dice

@@ -20,6 +20,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameController.h"
+#include "input/HolderLayout.h"
 #include "input/PlayerControl.h"
 #include "persistence/PlayerInfo.h"
 #include "tools/RunnerSteps.h"
@@ -30,7 +31,8 @@ namespace {
 using engine::Vector2;
 
 // Offset of the first die from the holder's centre for each turn of a pair; the second die sits opposite.
-constexpr std::array<Vector2, 4> kFirstDieOffset{{{-0.5f, 0}, {0, 0.5f}, {0.5f, 0}, {0, -0.5f}}};
+constexpr std::array<Vector2, 4> kFirstDieOffset{
+    {{-kPairHalfSpan, 0}, {0, kPairHalfSpan}, {kPairHalfSpan, 0}, {0, -kPairHalfSpan}}};
 constexpr int kTurns = 4;
 constexpr std::string_view kAdCardClose = "adCardCloseBtn";
 // Controls that leave a lost game for the next one, tried in order.
