@@ -1,6 +1,12 @@
 # Target helpers: every source file is found by glob, so adding a file needs no CMake edit.
 
-set(DICE_WARNING_FLAGS -Wall -Wextra -Wpedantic -Werror)
+# Warnings are errors for the project's own test runs and CI (the presets and scripts/test turn it on), not
+# for a player building with another compiler, whose new warnings must not stop the game from building.
+option(DICE_WERROR "Treat compiler warnings as errors" OFF)
+set(DICE_WARNING_FLAGS -Wall -Wextra -Wpedantic)
+if(DICE_WERROR)
+    list(APPEND DICE_WARNING_FLAGS -Werror)
+endif()
 # GCC 12 reports a false -Wrestrict inside std::string appends at -O2 (GCC bug 105651).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     list(APPEND DICE_WARNING_FLAGS -Wno-restrict)

@@ -2,10 +2,10 @@
 
 DICE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-DICE_PACKAGES=(
-    cmake g++ pkg-config libsdl2-dev nlohmann-json3-dev libstb-dev librsvg2-bin fonts-dejavu-core
-    libgtest-dev libgmock-dev libbenchmark-dev
-)
+# What building and playing the game needs.
+DICE_PACKAGES=(cmake g++ pkg-config libsdl2-dev nlohmann-json3-dev libstb-dev librsvg2-bin fonts-dejavu-core)
+# What the tests and benchmarks add (scripts/test installs them; the build leaves them out without them).
+DICE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
 
 # The fuzzing harnesses need clang and its libFuzzer runtime (scripts/fuzz).
 DICE_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/render/Camera.h"
 #include "input/PlayerControl.h"
@@ -63,6 +65,12 @@ StepResult RunnerSteps::Drop(engine::HeadlessRunner& runner, Vector2 worldTarget
     }
     if (!touched || !TouchAt(runner, TouchPhase::Ended, fingerTarget))
         return StepResult::Failed("\"drop\" lost the camera before the finger lifted");
+    // A drop that took hands the dice to the tiles at once; one that did not goes back to the holder. A
+    // script may mean that, so the run goes on, but it is said.
+    if (PlayerControl::instance && PlayerControl::instance->transform().childCount() > 0) {
+        engine::Log::Warning("\"drop\" at " + engine::Mathf::PositionText(worldTarget.x, worldTarget.y) +
+                             " did not land: the piece goes back to the holder");
+    }
     return StepResult::Ok();
 }
 

@@ -111,6 +111,8 @@ TEST_F(PlayerControlTest, AReleaseOverATakenTileOrBesideTheBoardSendsThePieceBac
         {"single die over a taken tile", {4}, 0, {3, 3}, {}},
         {"single die below the board", {4}, 0, {2, -1}, {}},
         {"single die left of the board", {4}, 0, {-0.6f, 2}, {}},
+        // The first die's refusal must stand even though the second die's tile is free.
+        {"pair with its first die over a taken tile", {4, 1}, 0, {3.5f, 3}, {}},
         {"pair with its second die over a taken tile", {4, 1}, 0, {2.5f, 3}, {}},
         {"pair with its second die beside the board", {4, 1}, 0, {4.5f, 2}, {}},
     };
