@@ -213,8 +213,6 @@ TEST_F(HeadlessRunnerTest, AMalformedLineStopsTheRunNamingTheLine) {
         {R"({"touch": "began", "screen": [1]})", R"("touch" needs "world": [x, y] or "screen": [px, py])"},
         {R"({"touch": "began", "screen": [1, 2], "world": [1, 2]})",
          R"("touch" needs "world": [x, y] or "screen": [px, py])"},
-        {R"({"tap": "Nobody"})", R"(no active scene object named "Nobody")"},
-        {R"({"tap": "Hidden"})", R"(no active scene object named "Hidden")"},
         {R"({"tap": 3})", R"("tap" needs the name of a scene object)"},
         {R"({"dump": ""})", R"("dump" needs a file name)"},
     };
@@ -225,6 +223,26 @@ TEST_F(HeadlessRunnerTest, AMalformedLineStopsTheRunNamingTheLine) {
         EXPECT_EQ(Run(script), HeadlessRunner::kExitMalformed);
         EXPECT_EQ(errors.str(), "script line 3: " + std::string(c.message) + "\n");
         // The steps before it ran; nothing after it did.
+        EXPECT_EQ(Time::frameCount(), 2u);
+    }
+}
+
+// A well-formed step that cannot be carried out in the scene as it stands fails the run with its own code.
+TEST_F(HeadlessRunnerTest, AStepThatFailsAtRunTimeStopsTheRunWithItsOwnCode) {
+    struct Case {
+        const char* step;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"tap": "Nobody"})", R"(no active scene object named "Nobody")"},
+        {R"({"tap": "Hidden"})", R"(no active scene object named "Hidden")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        Time::Reset();
+        const std::string script = "{\"frames\": 2}\n" + std::string(c.step) + "\n{\"frames\": 5}\n";
+        EXPECT_EQ(Run(script), HeadlessRunner::kExitFailed);
+        EXPECT_EQ(errors.str(), "script line 2: " + std::string(c.message) + "\n");
         EXPECT_EQ(Time::frameCount(), 2u);
     }
 }

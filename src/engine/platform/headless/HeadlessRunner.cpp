@@ -174,7 +174,7 @@ StepResult HeadlessRunner::TouchStep(const json& step) {
     Vector2 screen = ToPoint(point);
     if (hasWorld) {
         const Camera* camera = Camera::main();
-        if (!camera) return StepResult::Malformed("\"world\" needs a camera in the scene");
+        if (!camera) return StepResult::Failed("\"world\" needs a camera in the scene");
         screen = camera->WorldToScreenPoint(Vector3(screen)).xy();
     }
     Touch(phase->second, screen);
@@ -186,12 +186,11 @@ StepResult HeadlessRunner::Tap(const json& step) {
     if (!name.is_string()) return StepResult::Malformed("\"tap\" needs the name of a scene object");
     const GameObject* object = scene_.Find(name.get_ref<const std::string&>());
     if (!object)
-        return StepResult::Malformed("no active scene object named " +
-                                     Quoted(name.get_ref<const std::string&>()));
+        return StepResult::Failed("no active scene object named " +
+                                  Quoted(name.get_ref<const std::string&>()));
     const std::optional<Vector2> screen = ScreenPointOf(*object);
     if (!screen) {
-        return StepResult::Malformed("tapping the world object " + Quoted(object->name()) +
-                                     " needs a camera");
+        return StepResult::Failed("tapping the world object " + Quoted(object->name()) + " needs a camera");
     }
     Touch(TouchPhase::Began, *screen);
     Touch(TouchPhase::Ended, *screen);
