@@ -30,68 +30,11 @@ namespace {
 
 using engine::Vector2;
 
-// Offset of the first die from the holder's centre for each turn of a pair; the second die sits opposite.
-constexpr std::array<Vector2, 4> kFirstDieOffset{
-    {{-kPairHalfSpan, 0}, {0, kPairHalfSpan}, {kPairHalfSpan, 0}, {0, -kPairHalfSpan}}};
-constexpr int kTurns = 4;
 constexpr std::string_view kAdCardClose = "adCardCloseBtn";
 // Controls that leave a lost game for the next one, tried in order.
 constexpr std::array<std::string_view, 2> kNextGameControls{"GiveUp", "Restart"};
 // Raycast probes per side of a button when its centre is covered by something else.
 constexpr int kProbeSteps = 5;
-// Group values: completing a group beats everything, then bigger groups, then higher levels.
-constexpr int kCompletedGroupValue = Bot::kCompletedGroupValue;
-constexpr int kGroupSizeValue = 10;
-constexpr int kCompleteSize = 3;
-
-struct Cell {
-    int x;
-    int y;
-};
-
-bool OnBoard(Cell c) { return c.x >= 0 && c.y >= 0 && c.x < Bot::kSide && c.y < Bot::kSide; }
-
-// Equal dice connected to `from` through the neighbours the board's match check compares, `from`
-// included.
-int GroupSize(const Bot::Levels& levels, Cell from) {
-    const int level = levels[from.x][from.y];
-    std::array<std::array<bool, Bot::kSide>, Bot::kSide> seen{};
-    std::vector<Cell> open{from};
-    seen[from.x][from.y] = true;
-    int size = 0;
-    while (!open.empty()) {
-        const Cell c = open.back();
-        open.pop_back();
-        ++size;
-        for (const auto& [dx, dy] : Board::kNeighbourSteps) {
-            const Cell n{c.x + dx, c.y + dy};
-            if (!OnBoard(n) || seen[n.x][n.y] || levels[n.x][n.y] != level) continue;
-            seen[n.x][n.y] = true;
-            open.push_back(n);
-        }
-    }
-    return size;
-}
-
-// What placing the dice on `cells` is worth; nothing when a cell is taken or off the board.
-std::optional<int> PlacementValue(Bot::Levels levels, const std::vector<int>& dice,
-                                  const std::vector<Cell>& cells) {
-    for (size_t i = 0; i < dice.size(); ++i) {
-        if (!OnBoard(cells[i]) || levels[cells[i].x][cells[i].y] != 0) return std::nullopt;
-        levels[cells[i].x][cells[i].y] = dice[i];
-    }
-    int value = 0;
-    for (size_t i = 0; i < dice.size(); ++i) {
-        const int size = GroupSize(levels, cells[i]);
-        value += size >= kCompleteSize ? kCompletedGroupValue + size * kGroupSizeValue + dice[i] : size - 1;
-    }
-    return value;
-}
-
-Cell TileUnder(Vector2 point) {
-    return {engine::Mathf::RoundToInt(point.x), engine::Mathf::RoundToInt(point.y)};
-}
-
 bool Active(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
 
 engine::Button* UsableButtonIn(const engine::Ref<engine::GameObject>& panel) {
@@ -140,61 +83,14 @@ Bot::Piece HolderPiece(const engine::Transform& holder) {
     }
     if (piece.levels.size() == 2) {
         const Vector2 first = holder.GetChild(0)->localPosition().xy();
-        for (int turn = 0; turn < kTurns; ++turn) {
-            if (Vector2::SqrDistance(first, kFirstDieOffset[turn]) < 1e-4f) piece.turn = turn;
+        for (int turn = 0; turn < BotPlanner::kTurns; ++turn) {
+            if (Vector2::SqrDistance(first, BotPlanner::kFirstDieOffset[turn]) < 1e-4f) piece.turn = turn;
         }
     }
     return piece;
 }
 
 }  // namespace
-
-std::optional<Bot::Move> Bot::ChooseMove(const Levels& levels, const Piece& piece,
-                                         const std::optional<Placement>& avoid) {
-    std::optional<Move> best;
-    int bestValue = 0;
-    const bool pair = piece.levels.size() == 2;
-    const int turnsToTry = pair ? kTurns : 1;
-    for (int taps = 0; taps < turnsToTry; ++taps) {
-        const int turn = pair ? (piece.turn + taps) % kTurns : 0;
-        const Vector2 offset = kFirstDieOffset[turn];
-        for (int x = 0; x < kSide; ++x) {
-            for (int y = 0; y < kSide; ++y) {
-                // The holder's centre, such that the first die lands on (x, y).
-                const Vector2 centre = piece.levels.size() == 2
-                                           ? Vector2(x - offset.x, y - offset.y)
-                                           : Vector2(static_cast<float>(x), static_cast<float>(y));
-                std::vector<Cell> cells{{x, y}};
-                if (piece.levels.size() == 2) cells.push_back(TileUnder(centre - offset));
-                if (avoid && *avoid == Placement{centre, turn}) continue;
-                const std::optional<int> value = PlacementValue(levels, piece.levels, cells);
-                if (value && (!best || *value > bestValue)) {
-                    best = Move{centre, taps, *value};
-                    bestValue = *value;
-                }
-            }
-        }
-    }
-    return best;
-}
-
-std::optional<Vector2> Bot::ChooseBombTarget(const Levels& levels, const Piece& piece) {
-    std::optional<Vector2> best;
-    int bestValue = kCompletedGroupValue - 1;
-    for (int x = 0; x < kSide; ++x) {
-        for (int y = 0; y < kSide; ++y) {
-            if (levels[x][y] == 0) continue;
-            Levels without = levels;
-            without[x][y] = 0;
-            const std::optional<Move> move = ChooseMove(without, piece);
-            if (move && move->value > bestValue) {
-                best = Vector2(static_cast<float>(x), static_cast<float>(y));
-                bestValue = move->value;
-            }
-        }
-    }
-    return best;
-}
 
 std::optional<Bot::GameResult> Bot::PlayGame() {
     GameResult result;
@@ -278,7 +174,8 @@ bool Bot::PlayMove(GameResult& result) {
     // A drop that took hands the dice to the tiles at once; one that missed glides back.
     if (!control || control->transform().childCount() > 0) return false;
     ++result.moves;
-    lastDrop_ = Placement{move->target, piece.levels.size() == 2 ? (piece.turn + move->taps) % kTurns : 0};
+    lastDrop_ = Placement{move->target,
+                          piece.levels.size() == 2 ? (piece.turn + move->taps) % BotPlanner::kTurns : 0};
     lastDropRetried_ = avoid_.has_value();
     avoid_.reset();
     return true;

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "board/BoardSize.h"
 #include "engine/math/Vector2.h"
+#include "tools/BotPlanner.h"
 
 namespace engine {
 class Button;
@@ -22,36 +22,14 @@ namespace dice {
 // giving up, which starts the next game. It is the workload of the long-running tests and benchmarks.
 class Bot {
 public:
-    static constexpr int kSide = kBoardSide;
+    static constexpr int kSide = BotPlanner::kSide;
     // A game that makes no progress for this many frames (a minute of game time) is reported stuck.
     static constexpr int kStuckFrames = 3600;
 
-    // Tile levels by column and row, read from the board; 0 is a free tile (a lent tile counts as taken,
-    // with its level). ChooseMove tries placements on this copy.
-    using Levels = std::array<std::array<int, kSide>, kSide>;
-
-    // The piece as it lies in the holder: one level, or two in child order with the pair's turn
-    // (0 first die left, 1 top, 2 right, 3 bottom; each tap adds one).
-    struct Piece {
-        std::vector<int> levels;
-        int turn = 0;
-    };
-
-    struct Move {
-        // Where the holder's centre goes.
-        engine::Vector2 target;
-        // Taps before the drop.
-        int taps = 0;
-        // What the placement is worth; kCompletedGroupValue or more completes a group.
-        int value = 0;
-    };
-
-    // Where a piece went: the holder's centre and the pair's turn there (0 for a single die).
-    struct Placement {
-        engine::Vector2 target;
-        int turn = 0;
-        bool operator==(const Placement&) const = default;
-    };
+    using Levels = BotPlanner::Levels;
+    using Piece = BotPlanner::Piece;
+    using Move = BotPlanner::Move;
+    using Placement = BotPlanner::Placement;
 
     struct GameResult {
         int score = 0;
@@ -61,7 +39,7 @@ public:
         int bombs = 0;
     };
 
-    static constexpr int kCompletedGroupValue = 1000;
+    static constexpr int kCompletedGroupValue = BotPlanner::kCompletedGroupValue;
     // With this few free tiles and no group to complete, the power-ups are worth a charge.
     static constexpr int kNearlyFullFreeTiles = 3;
 
@@ -71,15 +49,13 @@ public:
     // the next; nothing when the game stopped making progress.
     std::optional<GameResult> PlayGame();
 
-    // Completes a group of equal neighbours when it can (the bigger and higher the better), else takes
-    // any free spot where the whole piece fits, next to equal dice if possible. Nothing when the piece
-    // fits nowhere.
-    // `avoid` is a placement that is not to be made again (one just taken back).
     static std::optional<Move> ChooseMove(const Levels& levels, const Piece& piece,
-                                          const std::optional<Placement>& avoid = std::nullopt);
-    // The die whose removal lets the piece complete a group, the best such group; nothing when no
-    // single removal does.
-    static std::optional<engine::Vector2> ChooseBombTarget(const Levels& levels, const Piece& piece);
+                                          const std::optional<Placement>& avoid = std::nullopt) {
+        return BotPlanner::ChooseMove(levels, piece, avoid);
+    }
+    static std::optional<engine::Vector2> ChooseBombTarget(const Levels& levels, const Piece& piece) {
+        return BotPlanner::ChooseBombTarget(levels, piece);
+    }
 
     enum class Progress { Moved, Waited, Stuck };
     // One step of PlayGame short of an ended game: closes a tutorial or panel, starts a game from the
