@@ -98,7 +98,8 @@ endfunction()
 # --- Page -----------------------------------------------------------------------------------------------------
 
 # dice_add_web_page(<executable> ASSETS_DIR <dir> ASSET_FILES <file>...) - links the executable for the browser
-# into <build>/site, with the assets preloaded as /assets, and copies the page shell beside it.
+# into <build>/site, with the assets preloaded as /assets, and puts the page shell beside it: the page, its
+# manifest and icons, and the service worker that keeps them all for offline play.
 function(dice_add_web_page target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "ASSETS_DIR" "ASSET_FILES")
     set(web_dir "${CMAKE_SOURCE_DIR}/web")
@@ -125,7 +126,7 @@ function(dice_add_web_page target)
         "--preload-file=${web_dir}/ads.json@/web/ads.json")
 
     set(page_outputs "")
-    foreach(file index.html dicegame-page.js dicegame-tabs.js)
+    foreach(file index.html dicegame-page.js dicegame-tabs.js manifest.webmanifest icon.svg)
         add_custom_command(OUTPUT "${DICE_WEB_SITE_DIR}/${file}"
             COMMAND "${CMAKE_COMMAND}" -E copy "${web_dir}/src/${file}" "${DICE_WEB_SITE_DIR}/${file}"
             DEPENDS "${web_dir}/src/${file}"
@@ -133,7 +134,33 @@ function(dice_add_web_page target)
             VERBATIM)
         list(APPEND page_outputs "${DICE_WEB_SITE_DIR}/${file}")
     endforeach()
-    add_custom_target(${target}_page ALL DEPENDS ${page_outputs})
+    # The home screen's icons in the sizes the manifest names.
+    foreach(size 192 512)
+        set(icon "${DICE_WEB_SITE_DIR}/icon-${size}.png")
+        add_custom_command(OUTPUT "${icon}"
+            COMMAND "${DICE_RSVG_CONVERT}" --format=png --width=${size} --height=${size} --output "${icon}"
+                "${web_dir}/src/icon.svg"
+            DEPENDS "${web_dir}/src/icon.svg"
+            COMMENT "Rasterising the ${size} px icon"
+            VERBATIM)
+        list(APPEND page_outputs "${icon}")
+    endforeach()
+
+    # The service worker keeps every file of the site under a version made from their contents.
+    set(kept_files dicegame.js dicegame.wasm dicegame.data)
+    foreach(output IN LISTS page_outputs)
+        get_filename_component(name "${output}" NAME)
+        list(APPEND kept_files "${name}")
+    endforeach()
+    set(worker "${DICE_WEB_SITE_DIR}/service-worker.js")
+    add_custom_command(OUTPUT "${worker}"
+        COMMAND "${CMAKE_COMMAND}" "-DSITE_DIR=${DICE_WEB_SITE_DIR}" "-DFILES=${kept_files}"
+            "-DTEMPLATE=${web_dir}/src/service-worker.js" "-DOUTPUT=${worker}"
+            -P "${CMAKE_SOURCE_DIR}/cmake/DiceWebVersion.cmake"
+        DEPENDS ${target} ${page_outputs} "${web_dir}/src/service-worker.js" "${CMAKE_SOURCE_DIR}/cmake/DiceWebVersion.cmake"
+        COMMENT "Versioning the service worker"
+        VERBATIM)
+    add_custom_target(${target}_page ALL DEPENDS ${page_outputs} "${worker}")
 endfunction()
 
 # --- The bare page --------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The page around the game: the module's settings, the loading indicator until the first frame, sound
-// unlocked by the first touch, and the request to keep the saved progress.
+// unlocked by the first touch, the request to keep the saved progress, and the service worker that keeps
+// the page for offline play.
 'use strict';
 
 var Module = (function () {
@@ -30,6 +31,14 @@ var Module = (function () {
   // Saved progress is worth keeping when the browser runs short of space.
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
 
+  // Registered once the game shows, so its own download does not compete with the first one.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('service-worker.js').catch(function (error) {
+      console.warn('[warning] The page cannot be kept for offline play (' + error.message + ')');
+    });
+  }
+
   return {
     canvas: document.getElementById('canvas'),
     // The game decodes its own images and makes its own sounds.
@@ -48,7 +57,10 @@ var Module = (function () {
         loadingText.textContent = 'Loading… ' + Math.floor(100 * Number(progress[1]) / Number(progress[2])) + '%';
       }
     },
-    onFirstFrame: function () { document.body.classList.add('ready'); },
+    onFirstFrame: function () {
+      document.body.classList.add('ready');
+      keepForOffline();
+    },
     onAbort: showFailure,
   };
 })();

@@ -3,16 +3,19 @@
 // 127.0.0.1, starts a game, drags pieces onto free tiles with real touch events (one lift canceled),
 // lifts two fingers in one touchend outside the canvas, follows a resize, reloads and resumes, reloads in
 // the middle of a save, keeps the mutes and the theme choices over a reload, runs without browser storage,
-// plays by mouse in a desktop window, and plays in two tabs, one at a time. Prints the download size, the
-// time to the first frame (on localhost and on a slow 4G link), the wasm heap and the frame times, each
-// beside the bare SDL2 page's and against its target, and writes screenshots beside the site.
+// plays by mouse in a desktop window, plays in two tabs, one at a time, checks the manifest, plays a second
+// visit with the server gone, and takes a new version of the site on the visit after one that found it.
+// Prints the download size, the time to the first frame (on localhost and on a slow 4G link), the wasm
+// heap and the frame times, each beside the bare SDL2 page's and against its target, and writes
+// screenshots beside the site.
 //
 //   node test/browser-test.mjs [SITE_DIR [BARE_SITE_DIR]]  (default: ../build/web/site, its bare-site sibling)
 // Settings: CHROMIUM_PATH (default: chromium on PATH).
 
 import { execFileSync } from 'node:child_process';
-import { readFileSync, readdirSync, statSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -71,9 +74,11 @@ const kTypes = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
-function serve(folder) {
+function serve(folder, port = 0) {
   const compressed = new Map();
   const gzipped = (file, body) => {
     if (!compressed.has(file)) compressed.set(file, gzipSync(body, { level: 9 }));
@@ -102,7 +107,7 @@ function serve(folder) {
     });
     response.end(gzip ? gzipped(file, body) : body);
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
 }
 
 function chromiumPath() {
@@ -664,6 +669,90 @@ async function desktopMouse(browser, url) {
   return desk;
 }
 
+// Starts a game from wherever a visit lands (menu, first-run card) and drops one piece by touch.
+async function playOneMove(phone) {
+  if (!(await menuReady(phone.page))) return false;
+  if (await isShown(phone.page, 'newGameBtn')) await tap(phone, 'newGameBtn');
+  await closeHowToPlay(phone);
+  return (await readyForMove(phone.page)) && (await dropPiece(phone)) !== null;
+}
+
+const stopServing = (server) => new Promise((resolve) => {
+  server.closeAllConnections();
+  server.close(resolve);
+});
+
+// Installable and playable offline: the manifest as Chromium reads it, the second visit with no server at
+// all, then a new version of the site, which the visit after the one that found it runs whole.
+async function offlineAndUpdate(browser) {
+  const copy = mkdtempSync(path.join(os.tmpdir(), 'dicegame-site-'));
+  cpSync(site, copy, { recursive: true });
+  let server = await serve(copy);
+  const port = server.address().port;
+  const siteUrl = `http://127.0.0.1:${port}/index.html`;
+  const phone = await openPage(browser);
+  try {
+    const { page } = phone;
+    await loadGame(phone, siteUrl);
+    const active = await page.evaluate(() => navigator.serviceWorker.ready.then((registration) => !!registration.active));
+    check(active, 'the service worker keeps the page');
+    const cdp = await phone.context.newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    check(manifest.errors.length === 0 && manifest.data !== undefined, 'the manifest is valid',
+      JSON.stringify(manifest.errors));
+    const parsed = JSON.parse(manifest.data ?? '{}');
+    check(parsed.display === 'standalone' && parsed.orientation === 'portrait' && parsed.theme_color === '#1d2a44',
+      'the manifest asks for a standalone portrait app in the page colour', manifest.data);
+    // A test browser's contexts are private windows, which never install: that one reason aside, none.
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    const reasons = installabilityErrors.filter((error) => error.errorId !== 'in-incognito');
+    check(reasons.length === 0, 'the page can be added to the home screen', JSON.stringify(reasons));
+
+    await stopServing(server);
+    await loadGame(phone, siteUrl);
+    check(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'offline, the page comes from its cache');
+    check(await playOneMove(phone), 'offline, the second visit plays by touch');
+
+    // A new version on the server: the worker's version and the page change.
+    writeFileSync(path.join(copy, 'index.html'), readFileSync(path.join(copy, 'index.html'), 'utf8')
+      .replace('<title>', '<!-- next version -->\n<title>'));
+    writeFileSync(path.join(copy, 'service-worker.js'), readFileSync(path.join(copy, 'service-worker.js'), 'utf8')
+      .replace(/const kVersion = '[^']*'/, "const kVersion = 'next-version'"));
+    server = await serve(copy, port);
+    await loadGame(phone, siteUrl);
+    const waiting = await page.evaluate(() => new Promise((resolve) => {
+      const poll = async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        if (registration && registration.waiting) resolve(true);
+        else setTimeout(poll, 50);
+      };
+      poll();
+    }));
+    check(waiting && (await page.content()).indexOf('next version') < 0,
+      'a new version waits while a page of the old one is open');
+    // The last page of the old version closed; the new one takes over once the browser has let it go.
+    await page.close();
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const next = await phone.context.newPage();
+    await next.goto(siteUrl);
+    await next.waitForFunction(() => window.dicegame && window.dicegame.firstFrameTime() !== null, null,
+      { timeout: kTimeout, polling: 'raf' });
+    const kept = await next.evaluate(async () => {
+      const names = await caches.keys();
+      const cache = await caches.open(names[0]);
+      const page = await (await cache.match('index.html')).text();
+      return { names, nextPage: page.includes('next version'), files: (await cache.keys()).length };
+    });
+    check((await next.content()).includes('next version'), 'the visit after runs the new version');
+    check(kept.names.length === 1 && kept.names[0] === 'dicegame-next-version' && kept.nextPage && kept.files >= 9,
+      "the new version's cache replaced the old one whole", JSON.stringify(kept));
+  } finally {
+    await phone.context.close();
+    await stopServing(server);
+    rmSync(copy, { recursive: true, force: true });
+  }
+}
+
 // --- Run --------------------------------------------------------------------------------------------------
 
 // The figures of a first visit, the game's beside the bare page's, all from this one run.
@@ -698,8 +787,7 @@ const bareServer = await serve(bareSite);
 const bareUrl = `http://127.0.0.1:${bareServer.address().port}/index.html`;
 const browser = await launch();
 try {
-  const figures = await measurePages(browser, { game: { site, url }, bare: { site: bareSite, url: bareUrl } },
-    { viewport: kViewport });
+  const figures = await measurePages(browser, { game: url, bare: bareUrl }, { viewport: kViewport });
   printFigures(figures);
   console.log(`      download: ${figures.game.download.total} bytes gzip in all (budget ${kDownloadBudget})`);
   check(figures.game.download.total <= kDownloadBudget, 'download within 1.5 MB gzip',
@@ -715,6 +803,7 @@ try {
   await (await desktopMouse(browser, url)).context.close();
   await (await twoTabs(browser, url)).context.close();
   for (const withAdBreak of [true, false]) await (await advertisements(browser, url, withAdBreak)).context.close();
+  await offlineAndUpdate(browser);
 } catch (error) {
   check(false, 'browser test ran to the end', error.stack);
 } finally {

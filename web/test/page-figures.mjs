@@ -1,27 +1,9 @@
-// The figures of a phone's first visit, for the game's page and the bare SDL2 page beside it: download
-// size (gzip), time to the first drawn frame on localhost and on a slow 4G link, and the wasm heap then.
-// Each load is a fresh phone context, so nothing is cached.
-
-import { readFileSync, readdirSync, statSync } from 'node:fs';
-import path from 'node:path';
-import { gzipSync } from 'node:zlib';
+// The figures of a phone's first visit, for the game's page and the bare SDL2 page beside it: the bytes it
+// downloads before its first frame (as sent, gzip), time to the first drawn frame on localhost and on a
+// slow 4G link, and the wasm heap then. Each load is a fresh phone context, so nothing is cached.
 
 // Chromium's "Slow 4G" preset as the DevTools use it: 1.6 Mbit/s down, 750 kbit/s up, 150 ms latency.
 export const kSlow4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
-
-// Every file of the folder and its subfolders, gzip-compressed as a server would send it.
-export function downloadBytes(folder) {
-  const files = {};
-  const walk = (dir) => {
-    for (const name of readdirSync(dir)) {
-      const file = path.join(dir, name);
-      if (statSync(file).isDirectory()) walk(file);
-      else files[path.relative(folder, file)] = gzipSync(readFileSync(file), { level: 9 }).length;
-    }
-  };
-  walk(folder);
-  return { files, total: Object.values(files).reduce((sum, bytes) => sum + bytes, 0) };
-}
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -29,7 +11,8 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
-// One first visit: milliseconds from navigation to the end of the first frame, and the heap then.
+// One first visit: milliseconds from navigation to the end of the first frame, the heap then, and the
+// compressed bytes of every file fetched by then.
 async function firstVisit(browser, url, { viewport, network = null, timeout }) {
   const context = await browser.newContext({ viewport, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
   try {
@@ -42,7 +25,13 @@ async function firstVisit(browser, url, { viewport, network = null, timeout }) {
     await page.goto(url);
     await page.waitForFunction(() => window.dicegame && window.dicegame.firstFrameTime() !== null, null,
       { timeout, polling: 'raf' });
-    return page.evaluate(() => ({ firstFrame: window.dicegame.firstFrameTime(), heap: Module.HEAP8.length }));
+    return page.evaluate(() => {
+      const files = {};
+      for (const entry of performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))) {
+        files[new URL(entry.name).pathname.replace(/^\//, '') || 'index.html'] = entry.encodedBodySize;
+      }
+      return { firstFrame: window.dicegame.firstFrameTime(), heap: Module.HEAP8.length, files };
+    });
   } finally {
     await context.close();
   }
@@ -51,17 +40,19 @@ async function firstVisit(browser, url, { viewport, network = null, timeout }) {
 async function visits(browser, url, count, options) {
   const runs = [];
   for (let i = 0; i < count; i++) runs.push(await firstVisit(browser, url, options));
-  return { firstFrame: median(runs.map((run) => run.firstFrame)), heap: Math.max(...runs.map((run) => run.heap)) };
+  return { firstFrame: median(runs.map((run) => run.firstFrame)), heap: Math.max(...runs.map((run) => run.heap)),
+    files: runs[0].files };
 }
 
-// Both pages measured in one run; returns { game, bare }, each with download, localFrame, slowFrame, heap.
+// Both pages (name: url) measured in one run; returns { game, bare }, each with download, localFrame, slowFrame, heap.
 export async function measurePages(browser, pages, { viewport, localRuns = 5, slowRuns = 1, timeout = 60000 }) {
   const figures = {};
-  for (const [name, { site, url }] of Object.entries(pages)) {
+  for (const [name, url] of Object.entries(pages)) {
     const local = await visits(browser, url, localRuns, { viewport, timeout });
     const slow = await visits(browser, url, slowRuns, { viewport, network: kSlow4G, timeout });
-    figures[name] = { download: downloadBytes(site), localFrame: local.firstFrame, slowFrame: slow.firstFrame,
-      heap: Math.max(local.heap, slow.heap) };
+    const total = Object.values(local.files).reduce((sum, bytes) => sum + bytes, 0);
+    figures[name] = { download: { files: local.files, total }, localFrame: local.firstFrame,
+      slowFrame: slow.firstFrame, heap: Math.max(local.heap, slow.heap) };
   }
   return figures;
 }
