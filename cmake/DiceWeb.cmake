@@ -6,7 +6,8 @@
 set(DICE_WEB_SDL2_PREFIX "${CMAKE_BINARY_DIR}/sdl2/install" CACHE PATH "SDL2 built with Emscripten (by scripts/web)")
 set(DICE_NLOHMANN_INCLUDE_DIR "/usr/include/nlohmann" CACHE PATH "Folder of nlohmann/json.hpp (nlohmann-json3-dev)")
 set(DICE_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
-set(DICE_WEB_INITIAL_MEMORY "96MB" CACHE STRING "The wasm heap at the start; it grows when the game needs more")
+# The wasm heap at the start; it grows when the game needs more.
+set(DICE_WEB_INITIAL_MEMORY 32MB)
 # Every character the game's texts use; the fonts keep only these.
 set(DICE_WEB_FONT_UNICODES "U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2193,U+2212"
     CACHE STRING "Unicode ranges kept in the web's fonts")
@@ -117,6 +118,8 @@ function(dice_add_web_page target)
         # Starting near what the game settles at spares growing the heap again and again while it loads.
         -sALLOW_MEMORY_GROWTH=1
         -sINITIAL_MEMORY=${DICE_WEB_INITIAL_MEMORY}
+        # The game allocates little and seldom: the small allocator is enough.
+        -sMALLOC=emmalloc
         -lidbfs.js
         "--pre-js=${pre_js}"
         # The page rasterises the art as its files arrive (dicegame-pre.js).

@@ -92,7 +92,13 @@ int App::Run(std::span<const char* const> args) {
 
     engine::SceneRenderer::SetOverlay(&session->ui);
     session->scene.SetBuilder(game_.buildScene);
+#ifdef __EMSCRIPTEN__
+    // The page always has its canvas: the headless runner, its scripts and screenshots stay out of the
+    // download.
+    return RunDesktop(*session, *options);
+#else
     return options->headless ? RunHeadless(*session, *options) : RunDesktop(*session, *options);
+#endif
 }
 
 int App::RunDesktop(Session& session, [[maybe_unused]] const AppOptions& options) {
@@ -128,6 +134,7 @@ int App::RunDesktop(Session& session, [[maybe_unused]] const AppOptions& options
     return kExitOk;
 }
 
+#ifndef __EMSCRIPTEN__
 int App::RunHeadless(Session& session, const AppOptions& options) {
     engine::HeadlessPlatform platform;
     platform.SetScreenSize(options.width, options.height);
@@ -152,5 +159,6 @@ int App::RunHeadless(Session& session, const AppOptions& options) {
     if (options.screenshot && !runner.WriteScreenshot(*options.screenshot)) return kExitFailed;
     return kExitOk;
 }
+#endif
 
 }  // namespace dice
