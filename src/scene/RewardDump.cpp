@@ -1,6 +1,7 @@
 #include "scene/RewardDump.h"
 
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -17,8 +18,17 @@ namespace {
 
 using nlohmann::ordered_json;
 
+// Transform::Find looks at direct children only; the panel's labels sit deeper.
+const engine::Transform* FindInTree(const engine::Transform& root, std::string_view name) {
+    for (const engine::Transform* child : root.children()) {
+        if (child->gameObject().name() == name) return child;
+        if (const engine::Transform* found = FindInTree(*child, name)) return found;
+    }
+    return nullptr;
+}
+
 ordered_json TextOf(const engine::GameObject& root, const char* name) {
-    const engine::Transform* found = root.transform().Find(name);
+    const engine::Transform* found = FindInTree(root.transform(), name);
     const engine::Text* text = found ? found->gameObject().GetComponent<engine::Text>() : nullptr;
     return text ? ordered_json(text->text) : ordered_json(nullptr);
 }

@@ -33,6 +33,8 @@ const kPlaySeconds = 5;
 const kViewport = { width: 390, height: 844 };
 const kDesktopViewport = { width: 500, height: 800 };
 const kTimeout = 20000;
+// Moves a fresh game gets to reach its first goal; a player needs a dozen or two.
+const kGoalMoves = 60;
 // What a phone's first visit may cost, and how far beyond the bare SDL2 page that may go.
 const kTargets = { download: 400000, localFrame: 200, slowFrame: 2500, heap: 32 * 2 ** 20, frameWork: 4, barePage: 2 };
 
@@ -268,15 +270,36 @@ function tileXY(name) {
 
 const tileName = ([x, y]) => `(${x.toFixed(1)}, ${y.toFixed(1)})`;
 
-// Waits until the game is ready for the next move: a piece in the holder, nothing moving.
-const readyForMove = (page) => waitFor(page, 'a piece to play', () => {
-  const game = window.dicegame.state()?.game;
+// Waits until the game is ready for the next move: a piece in the holder, nothing moving; or, when asked,
+// until a score goal's panel takes the screen instead.
+const readyForMove = (page, { orGoal = false } = {}) => waitFor(page, 'a piece to play', (goal) => {
+  const dump = window.dicegame.state();
+  const game = dump?.game;
+  if (goal && dump?.rewards.goalPanel.shown) return true;
   return game && game.flags.isGameStarted && game.IsInputEnabled && !game.flags.isSpawningPlayDice &&
     !game.boardMerging && game.holder.length > 0 && game.score === game.lerpScore;
-});
+}, orGoal);
 
 // Free tiles for every die of the piece, given where the dice sit around the holder's centre. A quiet
 // placement also keeps every die away from tiles of its own level, so no merge takes the dice away again.
+// The free spot where the piece touches the most dice of its own levels, so merges come soon.
+function eagerPlacementFor(game, offsets, levels) {
+  let best = null;
+  let bestEqual = -1;
+  for (const name of Object.keys(game.tiles)) {
+    const origin = tileXY(name);
+    const names = offsets.map(([dx, dy]) => tileName([origin[0] + dx - offsets[0][0], origin[1] + dy - offsets[0][1]]));
+    if (!names.every((n) => game.tiles[n] && !game.tiles[n].occupied) || new Set(names).size !== names.length) continue;
+    const equal = names.reduce((sum, n, i) => {
+      const [x, y] = tileXY(n);
+      return sum + [[1, 0], [-1, 0], [0, 1], [0, -1]].filter(([dx, dy]) =>
+        game.tiles[tileName([x + dx, y + dy])]?.level === levels[i]).length;
+    }, 0);
+    if (equal > bestEqual) [best, bestEqual] = [names, equal];
+  }
+  return best;
+}
+
 function placementFor(game, offsets, levels, { quiet }) {
   const tiles = game.tiles;
   const free = (name) => tiles[name] && !tiles[name].occupied;
@@ -298,7 +321,7 @@ function placementFor(game, offsets, levels, { quiet }) {
 
 // Drags the piece with one finger so that its dice land on free tiles; returns the tiles' names and the
 // dice's levels, or null.
-async function dropPiece(phone, { canceled = false, quiet = false } = {}) {
+async function dropPiece(phone, { canceled = false, quiet = false, eager = false } = {}) {
   const { page } = phone;
   const origin = await screenPoint(page, '(0.0, 0.0)');
   const across = await screenPoint(page, '(1.0, 1.0)');
@@ -317,8 +340,11 @@ async function dropPiece(phone, { canceled = false, quiet = false } = {}) {
   const lifted = await state(page);
   const offsets = lifted.game.holder.map((die) => [die.localPosition[0], die.localPosition[1]]);
   const levels = lifted.game.holder.map((die) => die.level);
-  const tiles = placementFor(lifted.game, offsets.map(([dx, dy]) => [Math.round(dx), Math.round(dy)]), levels,
-    { quiet });
+  const rounded = offsets.map(([dx, dy]) => [Math.round(dx), Math.round(dy)]);
+  // A board with no calm spot left still takes the piece; its dice may then merge away.
+  const calm = quiet && placementFor(lifted.game, rounded, levels, { quiet: true });
+  const tiles = calm || (eager ? eagerPlacementFor(lifted.game, rounded, levels)
+    : placementFor(lifted.game, rounded, levels, { quiet: false }));
   if (!tiles) {
     await phone.finger.up(finger);
     return null;
@@ -337,11 +363,16 @@ async function dropPiece(phone, { canceled = false, quiet = false } = {}) {
   }
   await nextFrame(page);
   await phone.finger.up(finger, { canceled });
-  return { tiles, levels };
+  return { tiles, levels, calm: !!calm, scoreBefore: lifted.game.score };
 }
 
-// A quiet drop's dice stay where they landed: checks each of them there.
+// A calm drop's dice stay where they landed: checks each of them there. Dice that may have merged away
+// show their landing in the score instead.
 async function checkLanded(page, drop, how) {
+  if (!drop.calm) {
+    return waitFor(page, `the drop scored (${how})`, (before) => window.dicegame.state().game.score > before,
+      drop.scoreBefore);
+  }
   const landed = await waitFor(page, `dice on their tiles (${how})`, (tiles) => {
     const game = window.dicegame.state().game;
     return tiles.every((name) => game.tiles[name].occupied);
@@ -656,6 +687,51 @@ async function advertisements(browser, url, withAdBreak) {
   return phone;
 }
 
+// A fresh install plays by touch to its first score goal: the panel shows with a free charge and the
+// goal's analytics event, and closing it (through the interstitial the local network shows) unlocks Undo
+// with its tutorial.
+async function firstGoal(browser, url) {
+  const phone = await openPage(browser);
+  const { page } = phone;
+  await loadGame(phone, url);
+  if (!(await menuReady(page))) return phone;
+  await closeHowToPlay(phone);
+  const goalShown = () => state(page).then((s) => s.rewards.goalPanel.shown);
+  const charges = (s) => s.game.powerUps.undoCount + s.game.powerUps.bombCount;
+  const start = await state(page);
+  // Until the goal panel takes the screen: each time the game is ready for a move, drag the piece.
+  for (let move = 0; move < kGoalMoves; move++) {
+    const ready = await readyForMove(page, { orGoal: true });
+    if (!ready || (await goalShown()) || !(await dropPiece(phone, { eager: true }))) break;
+  }
+  if (!check(await waitFor(page, 'the first goal announced', () => window.dicegame.state().rewards.goalPanel.shown),
+    'a fresh install reaches its first score goal by touch')) return phone;
+  await waitFor(page, 'the goal announced in full', () => !window.dicegame.state().rewards.goalPanel.announcing);
+  const announced = await state(page);
+  check(announced.rewards.goalPanel.headline === 'Next Goal', 'the goal panel names the next goal',
+    announced.rewards.goalPanel.headline);
+  check(charges(announced) === charges(start) + 1, 'the goal grants one free charge',
+    `${charges(start)} -> ${charges(announced)}`);
+  const events = await page.evaluate(() => window.dicegame.events());
+  check(events.some((event) => event.name === 'ScoreMark_01_Passed'), 'the goal reaches analytics',
+    JSON.stringify(events.map((event) => event.name)));
+  await page.screenshot({ path: path.join(outputDir, 'browser-test-goal.png') });
+
+  await tap(phone, 'scoreMarkUI');
+  if (await waitFor(page, 'the interstitial card', () => window.dicegame.state().rewards.ads.open === 'interstitial')) {
+    await tap(phone, 'adCardCloseBtn');
+  }
+  if (check(await waitFor(page, 'the Undo tutorial', () => window.dicegame.state().objects.undoTut?.activeInHierarchy),
+    'closing the first goal unlocks Undo with its tutorial')) {
+    await page.screenshot({ path: path.join(outputDir, 'browser-test-undo-unlocked.png') });
+    await tap(phone, 'undoTutOkBtn');
+    check(await waitFor(page, 'the tutorial closed', () => !window.dicegame.state().objects.undoTut?.activeInHierarchy),
+      'the Undo tutorial closes with its button');
+  }
+  check(phone.faults.length === 0, 'no errors from the page on the way to the first goal', phone.faults.join(' | '));
+  return phone;
+}
+
 // A desktop browser has no touch screen: the mouse is the first finger.
 async function desktopMouse(browser, url) {
   const desk = await openPage(browser, { desktop: true });
@@ -803,6 +879,7 @@ try {
   await (await desktopMouse(browser, url)).context.close();
   await (await twoTabs(browser, url)).context.close();
   for (const withAdBreak of [true, false]) await (await advertisements(browser, url, withAdBreak)).context.close();
+  await (await firstGoal(browser, url)).context.close();
   await offlineAndUpdate(browser);
 } catch (error) {
   check(false, 'browser test ran to the end', error.stack);

@@ -89,6 +89,10 @@ TEST_F(ScoreMarksTest, GoalsRiseAlongTheirSeriesAndEachGrantsOneCharge) {
         EXPECT_EQ(PlayerInfo::GetUndoCount() + PlayerInfo::GetBombCount(), charges + 1);
         const std::string reward = Text("scoreMarkRewardTxt");
         EXPECT_TRUE(reward == "Undo x1" || reward == "Bomb x1") << reward;
+        const nlohmann::ordered_json panel = fixture_.Dump()["rewards"]["goalPanel"];
+        EXPECT_EQ(panel["headline"], "Next Goal");
+        EXPECT_EQ(panel["goal"], std::to_string(goals[k + 1]));
+        EXPECT_EQ(panel["reward"], reward);
         EXPECT_EQ(fixture_.preferences().GetInt("ScoreMark"), goals[k + 1]);
         EXPECT_EQ(fixture_.preferences().GetInt("ScoreMarkCount"), k + 1);
         ClosePanel();
