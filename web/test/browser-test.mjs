@@ -796,14 +796,19 @@ async function offlineAndUpdate(browser) {
       .replace(/const kVersion = '[^']*'/, "const kVersion = 'next-version'"));
     server = await serve(copy, port);
     await loadGame(phone, siteUrl);
-    const waiting = await page.evaluate(() => new Promise((resolve) => {
+    // Asked for the update outright rather than left to the browser's own check after a navigation, which it
+    // may put off; a version that never arrives fails the check instead of holding the run.
+    const waiting = await page.evaluate((timeout) => new Promise((resolve) => {
+      const deadline = Date.now() + timeout;
       const poll = async () => {
         const registration = await navigator.serviceWorker.getRegistration();
         if (registration && registration.waiting) resolve(true);
+        else if (Date.now() > deadline) resolve(false);
         else setTimeout(poll, 50);
       };
-      poll();
-    }));
+      navigator.serviceWorker.getRegistration().then((registration) => registration?.update())
+        .catch(() => {}).finally(poll);
+    }), kTimeout);
     check(waiting && (await page.content()).indexOf('next version') < 0,
       'a new version waits while a page of the old one is open');
     // The last page of the old version closed; the new one takes over once the browser has let it go.
