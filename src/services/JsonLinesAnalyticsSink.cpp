@@ -1,7 +1,10 @@
 #include "services/JsonLinesAnalyticsSink.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -28,12 +31,22 @@ void JsonLinesAnalyticsSink::Send(const AnalyticsEvent& event) {
             .count();
     const std::string text = line.dump() + "\n";
     RotateIfFull(text.size());
-    std::ofstream out(file_, std::ios::binary | std::ios::app);
-    out << text;
-    out.flush();
-    if (out) return;
+    if (Append(text)) return;
     if (!failureReported_) engine::Log::Error("Could not write " + file_.string());
     failureReported_ = true;
+}
+
+// Appended only to a regular file of the folder's own: a symlink planted in its place is not followed
+// and a FIFO does not hold the game up.
+bool JsonLinesAnalyticsSink::Append(const std::string& text) const {
+    const int fd =
+        ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool written = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                         ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return written;
 }
 
 void JsonLinesAnalyticsSink::RotateIfFull(std::uintmax_t incoming) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "services/AnalyticsEvent.h"
 
@@ -25,6 +26,7 @@ public:
 
 private:
     void RotateIfFull(std::uintmax_t incoming);
+    bool Append(const std::string& text) const;
 
     std::filesystem::path file_;
     std::uintmax_t cap_;

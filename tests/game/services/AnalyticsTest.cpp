@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -127,6 +128,29 @@ TEST(JsonLinesAnalyticsSinkTest, AnUnwritableFolderIsOneErrorLine) {
     sink.Send({"Ads_Inter", {}});
     sink.Send({"Ads_Inter", {}});
     EXPECT_EQ(engine::Log::Count(engine::Log::Level::Error), 1);
+}
+
+// A link or a FIFO planted in the log's place is neither followed nor waited on: one error line, and
+// nothing reaches the link's target.
+TEST(JsonLinesAnalyticsSinkTest, OnlyARegularFileOfTheFolderIsAppendedTo) {
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "symlink");
+        testsupport::TempDir folder{"dice-analytics-planted"};
+        const std::filesystem::path outside = folder.path() / "outside.txt";
+        std::ofstream(outside) << "kept";
+        const std::filesystem::path log = folder.path() / JsonLinesAnalyticsSink::kFileName;
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_symlink(outside, log);
+        }
+        engine::Log::ClearCapture();
+        JsonLinesAnalyticsSink sink(folder.path());
+        sink.Send({"Ads_Inter", {}});
+        EXPECT_EQ(engine::Log::Count(engine::Log::Level::Error), 1);
+        std::ifstream in(outside);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+    }
 }
 
 }  // namespace
