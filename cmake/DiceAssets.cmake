@@ -3,6 +3,17 @@
 
 find_program(DICE_RSVG_CONVERT rsvg-convert REQUIRED)
 
+# dice_copy_rule(<source> <output> <comment> <outputs_var>) - one rule copying <source> to <output>, which
+# is appended to the list named <outputs_var>.
+function(dice_copy_rule source output comment outputs_var)
+    add_custom_command(OUTPUT "${output}"
+        COMMAND "${CMAKE_COMMAND}" -E copy "${source}" "${output}"
+        DEPENDS "${source}"
+        COMMENT "${comment}"
+        VERBATIM)
+    set(${outputs_var} ${${outputs_var}} "${output}" PARENT_SCOPE)
+endfunction()
+
 # dice_add_assets(<target> SOURCE_DIR <dir> OUTPUT_DIR <dir> FONTS <file>...)
 function(dice_add_assets target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE_DIR;OUTPUT_DIR" "FONTS")
@@ -23,15 +34,10 @@ function(dice_add_assets target)
                 DEPENDS "${file}"
                 COMMENT "Rasterising ${relative}"
                 VERBATIM)
+            list(APPEND outputs "${output}")
         else()
-            set(output "${arg_OUTPUT_DIR}/${relative}")
-            add_custom_command(OUTPUT "${output}"
-                COMMAND "${CMAKE_COMMAND}" -E copy "${file}" "${output}"
-                DEPENDS "${file}"
-                COMMENT "Copying ${relative}"
-                VERBATIM)
+            dice_copy_rule("${file}" "${arg_OUTPUT_DIR}/${relative}" "Copying ${relative}" outputs)
         endif()
-        list(APPEND outputs "${output}")
     endforeach()
 
     foreach(font IN LISTS arg_FONTS)
@@ -39,13 +45,7 @@ function(dice_add_assets target)
             message(FATAL_ERROR "Font ${font} not found (install fonts-dejavu-core)")
         endif()
         get_filename_component(font_name "${font}" NAME)
-        set(output "${arg_OUTPUT_DIR}/fonts/${font_name}")
-        add_custom_command(OUTPUT "${output}"
-            COMMAND "${CMAKE_COMMAND}" -E copy "${font}" "${output}"
-            DEPENDS "${font}"
-            COMMENT "Copying font ${font_name}"
-            VERBATIM)
-        list(APPEND outputs "${output}")
+        dice_copy_rule("${font}" "${arg_OUTPUT_DIR}/fonts/${font_name}" "Copying font ${font_name}" outputs)
     endforeach()
 
     add_custom_target(${target} ALL DEPENDS ${outputs})

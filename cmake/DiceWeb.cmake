@@ -66,13 +66,7 @@ function(dice_add_web_assets target)
     file(GLOB_RECURSE files CONFIGURE_DEPENDS "${arg_SOURCE_DIR}/*")
     foreach(file IN LISTS files)
         file(RELATIVE_PATH relative "${arg_SOURCE_DIR}" "${file}")
-        set(output "${arg_OUTPUT_DIR}/${relative}")
-        add_custom_command(OUTPUT "${output}"
-            COMMAND "${CMAKE_COMMAND}" -E copy "${file}" "${output}"
-            DEPENDS "${file}"
-            COMMENT "Copying ${relative}"
-            VERBATIM)
-        list(APPEND outputs "${output}")
+        dice_copy_rule("${file}" "${arg_OUTPUT_DIR}/${relative}" "Copying ${relative}" outputs)
     endforeach()
 
     foreach(font IN LISTS arg_FONTS)
