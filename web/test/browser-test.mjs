@@ -10,7 +10,8 @@
 // screenshots beside the site.
 //
 //   node test/browser-test.mjs [SITE_DIR [BARE_SITE_DIR]]  (default: ../build/web/site, its bare-site sibling)
-// Settings: CHROMIUM_PATH (default: chromium on PATH).
+// Settings: CHROMIUM_PATH (default: chromium on PATH); FIGURES_ONLY=1 measures the first visits and stops,
+// for quick turns while working on the page's size and speed.
 
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -862,6 +863,8 @@ function printFigures({ game, bare }) {
     `${(game.heap / 2 ** 20).toFixed(1)} MiB`);
 }
 
+class FiguresOnly extends Error {}
+
 const server = await serve(site);
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
 const bareServer = await serve(bareSite);
@@ -873,6 +876,7 @@ try {
   console.log(`      download: ${figures.game.download.total} bytes gzip in all (budget ${kDownloadBudget})`);
   check(figures.game.download.total <= kDownloadBudget, 'download within 1.5 MB gzip',
     `${figures.game.download.total} bytes`);
+  if (process.env.FIGURES_ONLY === '1') throw new FiguresOnly();
   const phone = await firstGame(browser, url);
   const firstRunLog = [...phone.logErrors];
   await resumeAfterReload(phone, url);
@@ -887,7 +891,7 @@ try {
   await (await firstGoal(browser, url)).context.close();
   await offlineAndUpdate(browser);
 } catch (error) {
-  check(false, 'browser test ran to the end', error.stack);
+  if (!(error instanceof FiguresOnly)) check(false, 'browser test ran to the end', error.stack);
 } finally {
   await browser.close();
   server.close();
