@@ -1,7 +1,7 @@
 #include "app/App.h"
 
 #include <chrono>
-#include <iostream>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -10,8 +10,6 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/log/Log.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
-#include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/random/Random.h"
 #include "engine/render/SceneRenderer.h"
@@ -27,6 +25,12 @@
 #include "engine/platform/web/WebArt.h"
 #include "engine/platform/web/WebState.h"
 #include "engine/platform/web/WebStorage.h"
+#else
+// The headless runner reports to a stream; the page, which has no runner, keeps the streams out.
+#include <iostream>
+
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/headless/HeadlessRunner.h"
 #endif
 
 namespace dice {
@@ -68,11 +72,11 @@ int App::Run(std::span<const char* const> args) {
     std::string error;
     const std::optional<AppOptions> options = AppOptions::Parse(args, error);
     if (!options) {
-        std::cerr << "dicegame: " << error << "\n" << AppOptions::kUsage;
+        std::fprintf(stderr, "dicegame: %s\n%s", error.c_str(), AppOptions::kUsage);
         return kExitUsage;
     }
     if (options->help) {
-        std::cout << AppOptions::kUsage;
+        std::fputs(AppOptions::kUsage, stdout);
         return kExitOk;
     }
     SeedRandom(*options);
@@ -107,10 +111,10 @@ int App::RunDesktop(Session& session, [[maybe_unused]] const AppOptions& options
         case engine::SdlPlatform::OpenResult::Opened:
             break;
         case engine::SdlPlatform::OpenResult::NoDisplay:
-            std::cerr << kNoDisplay << "\n";
+            std::fprintf(stderr, "%s\n", kNoDisplay);
             return kExitFailed;
         case engine::SdlPlatform::OpenResult::Failed:
-            std::cerr << "Could not open the window: " << platform->error() << "\n";
+            std::fprintf(stderr, "Could not open the window: %s\n", platform->error().c_str());
             return kExitFailed;
     }
     engine::AudioMixer::Get().OpenDevice();

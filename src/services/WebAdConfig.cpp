@@ -1,23 +1,21 @@
 #include "services/WebAdConfig.h"
 
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetPaths.h"
 #include "engine/log/Log.h"
 
 namespace dice {
 
 std::optional<WebAdConfig> WebAdConfig::Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    const auto isString = [&json](const char* key) { return json.contains(key) && json[key].is_string(); };
-    if (!in.is_open()) {
+    const std::optional<std::string> text = engine::AssetPaths::ReadFile(path);
+    if (!text) {
         engine::Log::Error("No advertising configuration " + path +
                            "; the game's own advertisements are shown");
         return std::nullopt;
     }
+    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    const auto isString = [&json](const char* key) { return json.contains(key) && json[key].is_string(); };
     if (json.is_discarded() || !json.is_object() || !isString("rewardedAdUnitId") ||
         !isString("interstitialAdUnitId") || !json.contains("testMode") || !json["testMode"].is_boolean()) {
         engine::Log::Error("Damaged advertising configuration " + path +

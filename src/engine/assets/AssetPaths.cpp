@@ -1,7 +1,7 @@
 #include "engine/assets/AssetPaths.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <memory>
 #include <system_error>
 
 #include "engine/log/Log.h"
@@ -39,14 +39,20 @@ void AssetPaths::SetRoot(std::filesystem::path root) { RootSlot() = std::move(ro
 std::filesystem::path AssetPaths::Resolve(std::string_view relativePath) { return Root() / relativePath; }
 
 std::optional<std::string> AssetPaths::ReadText(std::string_view relativePath) {
-    std::ifstream in(Resolve(relativePath), std::ios::binary);
-    if (!in) {
-        Log::Error("Missing asset " + std::string(relativePath));
-        return std::nullopt;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return std::move(bytes).str();
+    std::optional<std::string> bytes = ReadFile(Resolve(relativePath));
+    if (!bytes) Log::Error("Missing asset " + std::string(relativePath));
+    return bytes;
+}
+
+// C streams rather than C++ ones: the browser build then carries no iostreams and locales.
+std::optional<std::string> AssetPaths::ReadFile(const std::filesystem::path& file) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
+    if (!in) return std::nullopt;
+    std::string bytes;
+    char buffer[8192];
+    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, in.get())) bytes.append(buffer, got);
+    if (std::ferror(in.get())) return std::nullopt;
+    return bytes;
 }
 
 }  // namespace engine

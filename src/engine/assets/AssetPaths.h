@@ -18,6 +18,8 @@ public:
     // The file's bytes as they are (fonts read through this too); logs "Missing asset <relpath>" when
     // the file cannot be read.
     static std::optional<std::string> ReadText(std::string_view relativePath);
+    // The whole file's bytes, or nothing when it cannot be opened or read; logs nothing.
+    static std::optional<std::string> ReadFile(const std::filesystem::path& file);
 };
 
 }  // namespace engine
