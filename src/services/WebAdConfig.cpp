@@ -14,7 +14,8 @@ std::optional<WebAdConfig> WebAdConfig::Read(const std::string& path) {
                            "; the game's own advertisements are shown");
         return std::nullopt;
     }
-    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    // The game's one JSON type: a second would bring the library's code into the page twice.
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(*text, nullptr, false);
     const auto isString = [&json](const char* key) { return json.contains(key) && json[key].is_string(); };
     if (json.is_discarded() || !json.is_object() || !isString("rewardedAdUnitId") ||
         !isString("interstitialAdUnitId") || !json.contains("testMode") || !json["testMode"].is_boolean()) {
