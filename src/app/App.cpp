@@ -11,6 +11,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/log/Log.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/platform/web/PageTimeline.h"
 #include "engine/random/Random.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/storage/DataDirectory.h"
@@ -69,6 +70,7 @@ void WebFrame(void* page) { static_cast<WebPage*>(page)->loop.Frame(); }
 }  // namespace
 
 int App::Run(std::span<const char* const> args) {
+    engine::PageTimeline::Mark("main");
     std::string error;
     const std::optional<AppOptions> options = AppOptions::Parse(args, error);
     if (!options) {
@@ -117,8 +119,13 @@ int App::RunDesktop(Session& session, [[maybe_unused]] const AppOptions& options
             std::fprintf(stderr, "Could not open the window: %s\n", platform->error().c_str());
             return kExitFailed;
     }
+    engine::PageTimeline::Mark("window");
+#ifndef __EMSCRIPTEN__
+    // A browser lets sound start only at the player's first touch, where the platform opens it.
     engine::AudioMixer::Get().OpenDevice();
+#endif
     session.scene.Load();
+    engine::PageTimeline::Mark("scene");
 #ifdef __EMSCRIPTEN__
     // The browser calls each frame. Handing control back to it unwinds this stack without destructors
     // and frees it for reuse, so what the frames use lives on the heap for the page's lifetime.

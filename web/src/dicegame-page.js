@@ -1,7 +1,9 @@
 // The page around the game: the module's settings, the loading indicator until the first frame, sound
-// unlocked by the first touch, the request to keep the saved progress, and the service worker that keeps
+// started by the first touch, the request to keep the saved progress, and the service worker that keeps
 // the page for offline play.
 'use strict';
+
+performance.mark('dicegame:page');
 
 var Module = (function () {
   var loading = document.getElementById('loading');
@@ -12,12 +14,17 @@ var Module = (function () {
     loadingText.textContent = 'The game could not start in this browser.';
   }
 
-  // Browsers start sound only inside a user gesture. SDL tries on the first touchstart alone, which not
-  // every browser counts as one, so each gesture tries again until the sound runs.
+  // Browsers start sound only inside a user gesture, and making the sound's context costs a phone tens
+  // of milliseconds, so the game opens its sound at the first touch rather than before the first frame.
+  // The context is made here, inside the gesture, where every browser lets it run; SDL takes it when the
+  // game opens its audio device in the frame after. A context that a browser still holds back is
+  // resumed by each gesture until it runs.
   var gestures = ['touchend', 'pointerup', 'mousedown', 'keydown'];
   function unlockAudio() {
-    var audio = Module.SDL2 && Module.SDL2.audioContext;
-    if (!audio) return;
+    var AudioContext = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContext) return;
+    var sdl = Module.SDL2 || (Module.SDL2 = {});
+    var audio = sdl.audioContext || (sdl.audioContext = new AudioContext());
     if (audio.state === 'running') {
       gestures.forEach(function (type) { document.removeEventListener(type, unlockAudio, true); });
       return;

@@ -4,6 +4,8 @@
 (function () {
   'use strict';
 
+  performance.mark('dicegame:glue');
+
   var kDataDir = '/data';
   var kKeptFrames = 1200;
 
@@ -29,6 +31,7 @@
   }
 
   function loadStorage() {
+    performance.mark('dicegame:run');
     FS.mkdir(kDataDir);
     try {
       FS.mount(IDBFS, {}, kDataDir);
@@ -44,6 +47,7 @@
         } else {
           storage.available = true;
         }
+        performance.mark('dicegame:storage');
         removeRunDependency('dicegame-storage');
       });
     });
@@ -104,15 +108,19 @@
 
   // --- Art ------------------------------------------------------------------------------------------------
 
-  // The art ships as SVG, and the browser rasterises it for this screen before main(): one pixel of art
-  // per pixel of the canvas where the game's reference screen would fill it, as the game scales its
-  // interface, so the art is as sharp as the display at any pixel ratio. The theme previews, shown only
-  // in the theme panel, follow after the first frame. The game reads each raster's size when it loads
-  // the sprite and its pixels when it first draws it (engine::WebArt); they are let go then.
+  // The art ships as SVG, and the browser rasterises it for this screen: one pixel of art per pixel of the
+  // canvas where the game's reference screen would fill it, as the game scales its interface, so the art is
+  // as sharp as the display at any pixel ratio. Rasterising runs on the page's one thread and costs more than
+  // anything else before the first frame, so nothing waits for it: the game reads each raster's size when it
+  // loads the sprite and asks for its pixels when it first draws it (engine::WebArt); what it asks for is
+  // drawn first, and the page shows the game once a frame lacked none of its art. The rest follows while the
+  // page is idle, so a later screen finds its art ready. Pixels are let go once handed over.
   var kAssetRoot = '/assets/';
   var kReferenceScreen = [1080, 1920];
-  var kLaterArt = /^art\/(previews\/|backgrounds\/preview_)/;
-  var art = { scale: null, entries: {}, later: [], canvas: null };
+  // Rasters asked for at once are drawn a few at a time: each waits for its image to decode.
+  var kDrawnAtOnce = 4;
+  var art = { scale: null, entries: {}, wanted: [], later: [], drawing: 0, shown: false, idleQueued: false,
+    canvas: null, decoder: new TextDecoder() };
 
   function artScale() {
     var box = Module['canvas'].getBoundingClientRect();
@@ -121,81 +129,114 @@
     return scale > 0 ? scale : 1;
   }
 
-  // The size the SVG gives itself, which the native build's rasters have.
+  // The size the SVG gives itself, which the native build's rasters have. The root tag opens the file.
   function svgSize(bytes) {
-    var tag = /<svg\b[^>]*>/.exec(new TextDecoder().decode(bytes));
+    var tag = /<svg\b[^>]*>/.exec(art.decoder.decode(bytes.subarray(0, 4096)));
     var width = tag && /\swidth="([\d.]+)"/.exec(tag[0]);
     var height = tag && /\sheight="([\d.]+)"/.exec(tag[0]);
     return width && height ? [Number(width[1]), Number(height[1])] : null;
   }
 
+  // An entry goes new -> (wanted ->) drawing -> ready -> handed, or to failed.
   function rasterise(path) {
     var entry = art.entries[path];
+    entry.state = 'drawing';
+    art.drawing++;
     var url = URL.createObjectURL(new Blob([entry.svg], { type: 'image/svg+xml' }));
     var image = new Image();
     image.src = url;
     return image.decode().then(function () {
+      var started = performance.now();
       var canvas = art.canvas || (art.canvas = document.createElement('canvas'));
       canvas.width = entry.width;
       canvas.height = entry.height;
       var context = canvas.getContext('2d', { willReadFrequently: true });
       context.drawImage(image, 0, 0, entry.width, entry.height);
       entry.pixels = context.getImageData(0, 0, entry.width, entry.height).data;
+      entry.state = 'ready';
+      performance.measure('dicegame:art ' + path, { start: started, end: performance.now() });
     }).catch(function (error) {
-      entry.failed = true;
+      entry.state = 'failed';
       err('[error] Could not draw ' + path + ' (' + describe(error) + ')');
     }).then(function () {
       URL.revokeObjectURL(url);
       entry.svg = null;
+      art.drawing--;
+      drawNext();
     });
   }
 
-  // The preloaded files pass through here as they arrive (emcc --use-preload-plugins): the first screen's
-  // art holds main() back until it is drawn, the rest waits for the first frame.
+  // What the game asked for first; the rest only once the game shows, one raster per idle moment.
+  function drawNext() {
+    while (art.wanted.length > 0 && art.drawing < kDrawnAtOnce) rasterise(art.wanted.shift());
+    if (!art.shown || art.drawing > 0 || art.idleQueued) return;
+    while (art.later.length > 0 && art.entries[art.later[0]].state !== 'new') art.later.shift();
+    var path = art.later.shift();
+    if (!path) return;
+    art.idleQueued = true;
+    whenIdle(function () {
+      art.idleQueued = false;
+      if (art.entries[path].state === 'new') rasterise(path);
+      else drawNext();
+    });
+  }
+
+  var whenIdle = window.requestIdleCallback ? function (run) { requestIdleCallback(run); }
+    : function (run) { setTimeout(run, 0); };
+
+  function want(path) {
+    var entry = art.entries[path];
+    if (entry.state !== 'new') return;
+    entry.state = 'wanted';
+    art.wanted.push(path);
+    drawNext();
+  }
+
+  // The preloaded files pass through here as they arrive (emcc --use-preload-plugins); none is held back.
   var kArtFile = new RegExp('^' + kAssetRoot + '(art/.*\\.svg)$');
   var artPlugin = {
     'canHandle': function (name) { return kArtFile.test(name); },
     'handle': function (bytes, name, onload) {
       var path = kArtFile.exec(name)[1];
-      if (art.scale === null) art.scale = artScale();
+      if (art.scale === null) {
+        art.scale = artScale();
+        performance.mark('dicegame:data');
+      }
       var size = svgSize(bytes);
       if (!size) {
         err('[error] ' + path + ' gives no width and height: it is left out');
-        onload(bytes);
-        return;
-      }
-      art.entries[path] = {
-        svg: bytes, pixels: null, failed: false,
-        width: Math.max(1, Math.round(size[0] * art.scale)), height: Math.max(1, Math.round(size[1] * art.scale)),
-      };
-      if (kLaterArt.test(path)) {
-        art.later.push(path);
-        onload(bytes);
       } else {
-        rasterise(path).then(function () { onload(bytes); });
+        art.entries[path] = {
+          svg: bytes, pixels: null, state: 'new',
+          width: Math.max(1, Math.round(size[0] * art.scale)), height: Math.max(1, Math.round(size[1] * art.scale)),
+        };
+        art.later.push(path);
       }
+      onload(bytes);
     },
   };
-
-  // One at a time, so the frames of play are not held up.
-  function rasteriseLater() {
-    var path = art.later.shift();
-    if (path) rasterise(path).then(rasteriseLater);
-  }
 
   Module['dicegameArtSize'] = function (path) {
     var entry = art.entries[path];
     return entry ? [entry.width, entry.height, art.scale] : null;
   };
 
-  // 0: the rows are copied, 1: not rasterised yet, 2: none (failed, or handed over already).
+  // 0: the rows are copied (none for a count of 0), 1: not rasterised yet (it is on its way now), 2: none
+  // (failed, or handed over already).
   Module['dicegameArtRows'] = function (path, first, count, into) {
     var entry = art.entries[path];
-    if (!entry || entry.failed || (!entry.pixels && !entry.svg)) return 2;
-    if (!entry.pixels) return 1;
+    if (!entry || entry.state === 'failed' || entry.state === 'handed') return 2;
+    if (entry.state !== 'ready') {
+      want(path);
+      return 1;
+    }
+    if (count === 0) return 0;
     var rowBytes = entry.width * 4;
     HEAPU8.set(entry.pixels.subarray(first * rowBytes, (first + count) * rowBytes), into);
-    if (first + count >= entry.height) entry.pixels = null;
+    if (first + count >= entry.height) {
+      entry.pixels = null;
+      entry.state = 'handed';
+    }
     return 0;
   };
 
@@ -203,7 +244,7 @@
 
   // --- Frames -----------------------------------------------------------------------------------------------
 
-  var frames = { first: null, lastStart: null, start: 0, intervals: [], work: [] };
+  var frames = { first: null, whole: false, lastStart: null, start: 0, intervals: [], work: [] };
 
   function keep(list, value) {
     list.push(value);
@@ -216,12 +257,18 @@
     frames.lastStart = frames.start;
   };
 
+  // The game says after drawing each frame whether all of its art was there (engine::WebArt).
+  Module['dicegameFrameDrawn'] = function (whole) { frames.whole = whole; };
+
+  // The first frame is the first one drawn whole: the page shows the game from then on.
   Module['postMainLoop'] = function () {
     var end = performance.now();
     keep(frames.work, end - frames.start);
-    if (frames.first === null) {
+    if (frames.first === null && frames.whole) {
       frames.first = end;
-      setTimeout(rasteriseLater, 0);
+      performance.mark('dicegame:first-frame');
+      art.shown = true;
+      drawNext();
       if (Module['onFirstFrame']) Module['onFirstFrame'](end);
     }
   };

@@ -405,10 +405,11 @@ async function firstGame(browser, url) {
   check(keys === 'frame time realtime timeScale objects praise game presentation rewards', "state() is the headless runner's dump", keys);
 
   if (!(await menuReady(page))) return phone;
+  const soundBefore = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+  check(soundBefore === 'none', 'no sound is opened before the first touch', soundBefore);
   check(!(await isShown(page, 'resumeBtn')), 'a new player is offered no game to resume');
   check(await closeHowToPlay(phone), 'a new player starts with the how-to-play card, closed by a tap');
   if (!(await readyForMove(page))) return phone;
-  // Headless chromium counts the navigation as a gesture already, so only the "after" can be seen here.
   const audio = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
   check(audio === 'running', 'sound runs after the first touch', audio);
 
@@ -861,6 +862,10 @@ function printFigures({ game, bare }) {
     ms(game.slowFrame));
   target(game.heap <= kTargets.heap, `wasm heap at most ${kTargets.heap / 2 ** 20} MiB`,
     `${(game.heap / 2 ** 20).toFixed(1)} MiB`);
+  // page: its script runs; glue: the module's; run: wasm and data are in; storage: the saved progress is
+  // loaded; main, window (canvas and WebGL), scene (built); first-frame: drawn whole.
+  const marks = Object.entries(game.marks).map(([name, value]) => `${name} ${value.toFixed(0)}`).join(', ');
+  console.log(`      before the first frame (median ms from navigation): ${marks}`);
 }
 
 class FiguresOnly extends Error {}

@@ -1,6 +1,8 @@
 // The figures of a phone's first visit, for the game's page and the bare SDL2 page beside it: the bytes it
 // downloads before its first frame (as sent, gzip), time to the first drawn frame on localhost and on a
-// slow 4G link, and the wasm heap then. Each load is a fresh phone context, so nothing is cached.
+// slow 4G link, and the wasm heap then; for the game also where the time before its first frame went (the
+// page's "dicegame:" marks and the art it rasterised by then). Each load is a fresh phone context, so
+// nothing is cached.
 
 // Chromium's "Slow 4G" preset as the DevTools use it: 1.6 Mbit/s down, 750 kbit/s up, 150 ms latency.
 export const kSlow4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
@@ -30,7 +32,19 @@ async function firstVisit(browser, url, { viewport, network = null, timeout }) {
       for (const entry of performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))) {
         files[new URL(entry.name).pathname.replace(/^\//, '') || 'index.html'] = entry.encodedBodySize;
       }
-      return { firstFrame: window.dicegame.firstFrameTime(), heap: Module.HEAP8.length, files };
+      const firstFrame = window.dicegame.firstFrameTime();
+      const marks = {};
+      for (const mark of performance.getEntriesByType('mark')) {
+        const name = mark.name.replace(/^dicegame:/, '');
+        if (name !== mark.name && !(name in marks)) marks[name] = mark.startTime;
+      }
+      const art = performance.getEntriesByType('measure')
+        .filter((entry) => entry.name.startsWith('dicegame:art ') && entry.startTime + entry.duration <= firstFrame);
+      if (art.length > 0) {
+        marks['art rasters'] = art.length;
+        marks['art drawing ms'] = art.reduce((sum, entry) => sum + entry.duration, 0);
+      }
+      return { firstFrame, heap: Module.HEAP8.length, files, marks };
     });
   } finally {
     await context.close();
@@ -40,11 +54,17 @@ async function firstVisit(browser, url, { viewport, network = null, timeout }) {
 async function visits(browser, url, count, options) {
   const runs = [];
   for (let i = 0; i < count; i++) runs.push(await firstVisit(browser, url, options));
+  const marks = {};
+  for (const name of Object.keys(runs[0].marks)) {
+    const values = runs.map((run) => run.marks[name]).filter((value) => value !== undefined);
+    if (values.length === runs.length) marks[name] = median(values);
+  }
   return { firstFrame: median(runs.map((run) => run.firstFrame)), heap: Math.max(...runs.map((run) => run.heap)),
-    files: runs[0].files };
+    files: runs[0].files, marks };
 }
 
-// Both pages (name: url) measured in one run; returns { game, bare }, each with download, localFrame, slowFrame, heap.
+// Both pages (name: url) measured in one run; returns { game, bare }, each with download, localFrame, slowFrame,
+// heap and the median marks of the local visits (milliseconds from navigation, and the art's count and time).
 export async function measurePages(browser, pages, { viewport, localRuns = 5, slowRuns = 1, timeout = 60000 }) {
   const figures = {};
   for (const [name, url] of Object.entries(pages)) {
@@ -52,7 +72,7 @@ export async function measurePages(browser, pages, { viewport, localRuns = 5, sl
     const slow = await visits(browser, url, slowRuns, { viewport, network: kSlow4G, timeout });
     const total = Object.values(local.files).reduce((sum, bytes) => sum + bytes, 0);
     figures[name] = { download: { files: local.files, total }, localFrame: local.firstFrame,
-      slowFrame: slow.firstFrame, heap: Math.max(local.heap, slow.heap) };
+      slowFrame: slow.firstFrame, heap: Math.max(local.heap, slow.heap), marks: local.marks };
   }
   return figures;
 }

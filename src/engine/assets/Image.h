@@ -12,7 +12,8 @@ namespace engine {
 struct Image {
     // What a pixel source answers for a strip of rows.
     enum class Rows { Copied, NotReady, Missing };
-    // Fills `count` rows from `first` into `into` (RGBA, rows from the top).
+    // Fills `count` rows from `first` into `into` (RGBA, rows from the top). A count of 0 copies nothing
+    // and only asks whether the pixels are there.
     using PixelSource = std::function<Rows(int first, int count, uint8_t* into)>;
 
     int width = 0;

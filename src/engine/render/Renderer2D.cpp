@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Mathf.h"
@@ -28,22 +29,12 @@ SDL_Vertex Vertex(float x, float y, SDL_Color color, float u, float v) { return 
 // the heap beside its texture.
 constexpr int kStripBytes = 1 << 20;
 
-// False when the source has no pixels for it (yet, or at all: `ready` tells which).
-bool UploadFromSource(SDL_Texture* texture, const Image& image, bool& ready) {
-    const int rowBytes = image.width * 4;
-    const int stripRows = std::max(1, kStripBytes / rowBytes);
-    std::vector<uint8_t> strip(static_cast<size_t>(stripRows) * static_cast<size_t>(rowBytes));
-    for (int first = 0; first < image.height; first += stripRows) {
-        const int count = std::min(stripRows, image.height - first);
-        const Image::Rows rows = image.source(first, count, strip.data());
-        if (rows != Image::Rows::Copied) {
-            ready = rows == Image::Rows::Missing;
-            return false;
-        }
-        const SDL_Rect rect{0, first, image.width, count};
-        SDL_UpdateTexture(texture, &rect, strip.data(), rowBytes);
-    }
-    return true;
+// Whether the source has the image's pixels now; `ready` turns false when they are still being made.
+bool SourceHasPixels(const Image& image, bool& ready) {
+    const Image::Rows rows = image.source(0, 0, nullptr);
+    if (rows == Image::Rows::Copied) return true;
+    ready = rows == Image::Rows::Missing;
+    return false;
 }
 
 }  // namespace
@@ -54,6 +45,8 @@ Renderer2D::~Renderer2D() {
     for (auto& [image, texture] : textures_) SDL_DestroyTexture(texture);
     for (GlyphTexture& glyphs : glyphTextures_) SDL_DestroyTexture(glyphs.texture);
 }
+
+int Renderer2D::TakeSkippedArt() { return std::exchange(skippedArt_, 0); }
 
 int Renderer2D::width() const {
     int w = 0;
@@ -183,7 +176,11 @@ SDL_Texture* Renderer2D::TextureFor(const Image& image) {
     bool ready = true;
     SDL_Texture* texture = CreateTexture(image, ready);
     // A failure is remembered too, so a bad image is not retried every frame; art still being made is.
-    if (ready) textures_.emplace(&image, texture);
+    if (ready) {
+        textures_.emplace(&image, texture);
+    } else {
+        ++skippedArt_;
+    }
     return texture;
 }
 
@@ -207,8 +204,27 @@ SDL_Texture* Renderer2D::GlyphTextureFor(const Font& font, const Font::Atlas& at
     return texture;
 }
 
-SDL_Texture* Renderer2D::CreateTexture(const Image& image, bool& ready) const {
+bool Renderer2D::UploadFromSource(SDL_Texture* texture, const Image& image, bool& ready) {
+    const int rowBytes = image.width * 4;
+    const int stripRows = std::clamp(kStripBytes / rowBytes, 1, image.height);
+    strip_.resize(std::max(strip_.size(), static_cast<size_t>(stripRows) * static_cast<size_t>(rowBytes)));
+    for (int first = 0; first < image.height; first += stripRows) {
+        const int count = std::min(stripRows, image.height - first);
+        const Image::Rows rows = image.source(first, count, strip_.data());
+        if (rows != Image::Rows::Copied) {
+            ready = rows == Image::Rows::Missing;
+            return false;
+        }
+        const SDL_Rect rect{0, first, image.width, count};
+        SDL_UpdateTexture(texture, &rect, strip_.data(), rowBytes);
+    }
+    return true;
+}
+
+SDL_Texture* Renderer2D::CreateTexture(const Image& image, bool& ready) {
     if (image.width <= 0 || image.height <= 0) return nullptr;
+    // Art still being made costs no texture (nor a strip) in the frames that wait for it.
+    if (image.source && !SourceHasPixels(image, ready)) return nullptr;
     // RGBA bytes in memory, whatever the machine's byte order.
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                              image.width, image.height);

@@ -33,6 +33,8 @@ public:
     Renderer2D& operator=(const Renderer2D&) = delete;
 
     SDL_Renderer* sdl() const { return renderer_; }
+    // How many draws were skipped since the last call because their art was still being made.
+    int TakeSkippedArt();
     int width() const;
     int height() const;
 
@@ -58,7 +60,9 @@ private:
     SDL_Texture* TextureFor(const Image& image);
     SDL_Texture* GlyphTextureFor(const Font& font, const Font::Atlas& atlas);
     // `ready` turns false when the image's pixels are still being made elsewhere: try again later.
-    SDL_Texture* CreateTexture(const Image& image, bool& ready) const;
+    SDL_Texture* CreateTexture(const Image& image, bool& ready);
+    // False when the source has no pixels for it (yet, or at all: `ready` tells which).
+    bool UploadFromSource(SDL_Texture* texture, const Image& image, bool& ready);
     void DrawQuad(SDL_Texture* texture, const std::array<SDL_Vertex, 4>& corners);
     void AppendLine(const TextLayout::Line& line, const Font::Atlas& atlas, Vector2 penPx, float scale,
                     SDL_Color color);
@@ -69,10 +73,13 @@ private:
     // the same size always bakes to the same pixels.
     std::vector<GlyphTexture> glyphTextures_;
     uint64_t useCounter_ = 0;
+    int skippedArt_ = 0;
     // Reused by every text drawn, so the steady state does not allocate.
     std::vector<TextLayout::Line> lines_;
     std::vector<SDL_Vertex> textVertices_;
     std::vector<int> textIndices_;
+    // One strip of a sourced image's rows on their way into its texture, kept for the next image.
+    std::vector<uint8_t> strip_;
 };
 
 }  // namespace engine

@@ -20,6 +20,8 @@ constexpr Rgba kClear{0, 0, 0, 255};
 struct HeldArt {
     Image::Rows answer = Image::Rows::NotReady;
     int calls = 0;
+    // Calls that asked for rows, not only whether the pixels are there.
+    int rowCalls = 0;
     Image image;
 
     HeldArt() {
@@ -27,6 +29,7 @@ struct HeldArt {
         image.height = 600;
         image.source = [this](int first, int count, uint8_t* into) {
             ++calls;
+            if (count > 0) ++rowCalls;
             if (answer != Image::Rows::Copied) return answer;
             for (int row = first; row < first + count; ++row) {
                 const Rgba colour = row < 300 ? kRed : kGreen;
@@ -51,11 +54,16 @@ protected:
 TEST_F(PixelSourceTest, ArtNotReadyIsSkippedThenDrawnWholeOnceItIs) {
     HeldArt art;
     Draw(art.image);
+    Draw(art.image);
     EXPECT_EQ(target.Pixel(32, 4), kClear);
-    EXPECT_EQ(art.calls, 1);
+    EXPECT_EQ(art.calls, 2) << "asked again in the next frame";
+    EXPECT_EQ(art.rowCalls, 0) << "a frame waiting for art only asks whether it is there";
+    EXPECT_EQ(target.renderer().TakeSkippedArt(), 2);
+    EXPECT_EQ(target.renderer().TakeSkippedArt(), 0) << "counted from the last call";
 
     art.answer = Image::Rows::Copied;
     Draw(art.image);
+    EXPECT_EQ(target.renderer().TakeSkippedArt(), 0);
     // Every strip lands on its own rows.
     EXPECT_EQ(target.Pixel(32, 4), kRed);
     EXPECT_EQ(target.Pixel(32, 30), kRed);

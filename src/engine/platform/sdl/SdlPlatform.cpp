@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/web/PageTouches.h"
+#include "engine/platform/web/WebArt.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/time/Time.h"
 
@@ -79,7 +80,7 @@ void SdlPlatform::PollEvents() {
                 break;
         }
 #ifdef __EMSCRIPTEN__
-        // Browsers keep sound off until the player touches the page.
+        // Browsers keep sound off until the player touches the page: it opens at the first touch.
         if (event.type == SDL_FINGERDOWN || event.type == SDL_MOUSEBUTTONDOWN) AudioMixer::Get().Resume();
 #endif
     }
@@ -128,6 +129,9 @@ void SdlPlatform::WaitForFrameTime(double targetSeconds) const {
 void SdlPlatform::Render(Scene& scene) {
     sceneRenderer_.Render(scene, *renderer2D_);
     SDL_RenderPresent(renderer_);
+#ifdef __EMSCRIPTEN__
+    WebArt::FrameDrawn(renderer2D_->TakeSkippedArt() == 0);
+#endif
 }
 
 }  // namespace engine

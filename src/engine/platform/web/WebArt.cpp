@@ -24,6 +24,8 @@ EM_JS(int, dicegame_art_size, (const char* path, int* width, int* height, float*
 EM_JS(int, dicegame_art_rows, (const char* path, int first, int count, uint8_t* into),
       { return Module["dicegameArtRows"](UTF8ToString(path), first, count, into); });
 
+EM_JS(void, dicegame_frame_drawn, (bool whole), { Module["dicegameFrameDrawn"](!!whole); });
+
 Image::Rows RowsFor(int answer) {
     switch (answer) {
         case 0:
@@ -48,6 +50,8 @@ std::optional<Image> WebArt::Find(const std::string& relativePath) {
     };
     return image;
 }
+
+void WebArt::FrameDrawn(bool whole) { dicegame_frame_drawn(whole); }
 
 }  // namespace engine
 
