@@ -8,9 +8,9 @@ set(DICE_NLOHMANN_INCLUDE_DIR "/usr/include/nlohmann" CACHE PATH "Folder of nloh
 set(DICE_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 # The wasm heap at the start; it grows when the game needs more.
 set(DICE_WEB_INITIAL_MEMORY 32MB)
-# Every character the game's texts use; the fonts keep only these.
-set(DICE_WEB_FONT_UNICODES "U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2193,U+2212"
-    CACHE STRING "Unicode ranges kept in the web's fonts")
+# Every character the game's texts use; the fonts keep only these. Every label, message and number the game
+# shows is printable ASCII; a character outside the range is drawn as the font's empty glyph.
+set(DICE_WEB_FONT_UNICODES "U+0020-007E")
 
 find_program(DICE_PYFTSUBSET pyftsubset REQUIRED)
 
@@ -75,12 +75,15 @@ function(dice_add_web_assets target)
         endif()
         get_filename_component(font_name "${font}" NAME)
         set(output "${arg_OUTPUT_DIR}/fonts/${font_name}")
-        # stb_truetype reads outlines and kerning only: hinting and other layout features go.
+        # stb_truetype reads outlines, metrics and kerning only: hinting, the other layout tables and the
+        # glyph names go. The name table keeps the copyright lines, which the font's licence asks for.
         add_custom_command(OUTPUT "${output}"
             COMMAND "${CMAKE_COMMAND}" -E make_directory "${arg_OUTPUT_DIR}/fonts"
             COMMAND "${DICE_PYFTSUBSET}" "${font}" "--unicodes=${DICE_WEB_FONT_UNICODES}" --no-hinting
-                --layout-features=kern --output-file=${output}
-            DEPENDS "${font}"
+                --layout-features=kern --drop-tables+=MATH,GSUB,GDEF,gasp --no-glyph-names
+                --output-file=${output}
+            # The subset's options are in this file.
+            DEPENDS "${font}" "${CMAKE_CURRENT_FUNCTION_LIST_FILE}"
             COMMENT "Subsetting font ${font_name} for the web"
             VERBATIM)
         list(APPEND outputs "${output}")
