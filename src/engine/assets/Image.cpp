@@ -1,12 +1,18 @@
 #include "engine/assets/Image.h"
 
+// The page's art is SVG that the browser rasterises (WebArt): the PNG decoder stays out of the download.
+#ifndef __EMSCRIPTEN__
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb_image.h>
+#endif
 
 namespace engine {
 
-std::optional<Image> Image::LoadPng(const std::filesystem::path& file) {
+std::optional<Image> Image::LoadPng([[maybe_unused]] const std::filesystem::path& file) {
+#ifdef __EMSCRIPTEN__
+    return std::nullopt;
+#else
     int width = 0;
     int height = 0;
     int channels = 0;
@@ -16,6 +22,7 @@ std::optional<Image> Image::LoadPng(const std::filesystem::path& file) {
     image.pixels.assign(data, data + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     stbi_image_free(data);
     return image;
+#endif
 }
 
 Image Image::Placeholder() {

@@ -26,7 +26,7 @@ struct Image {
     // one place that hands them over; `pixels` is then empty.
     PixelSource source{};
 
-    // Nothing when the file is missing or not a readable image.
+    // Nothing when the file is missing or not a readable image, and always nothing in the browser.
     static std::optional<Image> LoadPng(const std::filesystem::path& file);
     // A loud magenta and black checker that stands in for missing art.
     static Image Placeholder();
