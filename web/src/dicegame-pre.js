@@ -120,7 +120,7 @@
   // Rasters asked for at once are drawn a few at a time: each waits for its image to decode.
   var kDrawnAtOnce = 4;
   var art = { scale: null, entries: {}, wanted: [], later: [], drawing: 0, shown: false, idleQueued: false,
-    canvas: null, decoder: new TextDecoder() };
+    decoder: new TextDecoder() };
 
   function artScale() {
     var box = Module['canvas'].getBoundingClientRect();
@@ -137,7 +137,9 @@
     return width && height ? [Number(width[1]), Number(height[1])] : null;
   }
 
-  // An entry goes new -> (wanted ->) drawing -> ready -> handed, or to failed.
+  // An entry goes new -> (wanted ->) drawing -> ready -> handed, or to failed. The browser draws an SVG
+  // at the size asked for when it makes a bitmap of it, and the bitmap goes into the game's WebGL texture
+  // as it is: no copy through the wasm heap.
   function rasterise(path) {
     var entry = art.entries[path];
     entry.state = 'drawing';
@@ -145,14 +147,12 @@
     var url = URL.createObjectURL(new Blob([entry.svg], { type: 'image/svg+xml' }));
     var image = new Image();
     image.src = url;
+    var started;
     return image.decode().then(function () {
-      var started = performance.now();
-      var canvas = art.canvas || (art.canvas = document.createElement('canvas'));
-      canvas.width = entry.width;
-      canvas.height = entry.height;
-      var context = canvas.getContext('2d', { willReadFrequently: true });
-      context.drawImage(image, 0, 0, entry.width, entry.height);
-      entry.pixels = context.getImageData(0, 0, entry.width, entry.height).data;
+      started = performance.now();
+      return createImageBitmap(image, { resizeWidth: entry.width, resizeHeight: entry.height, resizeQuality: 'high' });
+    }).then(function (bitmap) {
+      entry.bitmap = bitmap;
       entry.state = 'ready';
       performance.measure('dicegame:art ' + path, { start: started, end: performance.now() });
     }).catch(function (error) {
@@ -207,7 +207,7 @@
         err('[error] ' + path + ' gives no width and height: it is left out');
       } else {
         art.entries[path] = {
-          svg: bytes, pixels: null, state: 'new',
+          svg: bytes, bitmap: null, pixels: null, state: 'new',
           width: Math.max(1, Math.round(size[0] * art.scale)), height: Math.max(1, Math.round(size[1] * art.scale)),
         };
         art.later.push(path);
@@ -221,22 +221,49 @@
     return entry ? [entry.width, entry.height, art.scale] : null;
   };
 
-  // 0: the rows are copied (none for a count of 0), 1: not rasterised yet (it is on its way now), 2: none
-  // (failed, or handed over already).
-  Module['dicegameArtRows'] = function (path, first, count, into) {
+  // 0: ready, 1: not rasterised yet (it is on its way now), 2: none (failed, or handed over already).
+  function artState(path) {
     var entry = art.entries[path];
     if (!entry || entry.state === 'failed' || entry.state === 'handed') return 2;
-    if (entry.state !== 'ready') {
-      want(path);
-      return 1;
+    if (entry.state === 'ready') return 0;
+    want(path);
+    return 1;
+  }
+
+  function handedOver(entry) {
+    if (entry.bitmap) entry.bitmap.close();
+    entry.bitmap = null;
+    entry.pixels = null;
+    entry.state = 'handed';
+  }
+
+  // Into the WebGL texture the game has bound: the answers of artState, and the raster is let go.
+  Module['dicegameArtUpload'] = function (path) {
+    var answer = artState(path);
+    if (answer !== 0) return answer;
+    var entry = art.entries[path];
+    GLctx.texSubImage2D(GLctx.TEXTURE_2D, 0, 0, 0, GLctx.RGBA, GLctx.UNSIGNED_BYTE, entry.bitmap);
+    handedOver(entry);
+    return 0;
+  };
+
+  // For a renderer without a texture to bind, the rows through the heap: the answers of artState (a count
+  // of 0 only asks), read back from the bitmap once.
+  Module['dicegameArtRows'] = function (path, first, count, into) {
+    var answer = artState(path);
+    if (answer !== 0 || count === 0) return answer;
+    var entry = art.entries[path];
+    if (!entry.pixels) {
+      var canvas = document.createElement('canvas');
+      canvas.width = entry.width;
+      canvas.height = entry.height;
+      var context = canvas.getContext('2d');
+      context.drawImage(entry.bitmap, 0, 0);
+      entry.pixels = context.getImageData(0, 0, entry.width, entry.height).data;
     }
-    if (count === 0) return 0;
     var rowBytes = entry.width * 4;
     HEAPU8.set(entry.pixels.subarray(first * rowBytes, (first + count) * rowBytes), into);
-    if (first + count >= entry.height) {
-      entry.pixels = null;
-      entry.state = 'handed';
-    }
+    if (first + count >= entry.height) handedOver(entry);
     return 0;
   };
 

@@ -15,6 +15,9 @@ struct Image {
     // Fills `count` rows from `first` into `into` (RGBA, rows from the top). A count of 0 copies nothing
     // and only asks whether the pixels are there.
     using PixelSource = std::function<Rows(int first, int count, uint8_t* into)>;
+    // Puts the whole image straight into the renderer's texture bound at the time of the call (the
+    // browser's rasters, into WebGL), with a pixel source's answers.
+    using TextureUpload = std::function<Rows()>;
 
     int width = 0;
     int height = 0;
@@ -25,6 +28,8 @@ struct Image {
     // For an image whose pixels live elsewhere until they are first drawn (the browser's rasters), the
     // one place that hands them over; `pixels` is then empty.
     PixelSource source{};
+    // Beside a source, the faster way for a renderer that can bind its textures; the source serves the rest.
+    TextureUpload upload{};
 
     // Nothing when the file is missing or not a readable image, and always nothing in the browser.
     static std::optional<Image> LoadPng(const std::filesystem::path& file);

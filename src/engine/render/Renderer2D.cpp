@@ -204,6 +204,15 @@ SDL_Texture* Renderer2D::GlyphTextureFor(const Font& font, const Font::Atlas& at
     return texture;
 }
 
+bool Renderer2D::UploadStraight(SDL_Texture* texture, const Image& image, bool& ready) {
+    if (!image.upload || SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return false;
+    const Image::Rows rows = image.upload();
+    SDL_GL_UnbindTexture(texture);
+    if (rows == Image::Rows::Copied) return true;
+    ready = rows == Image::Rows::Missing;
+    return false;
+}
+
 bool Renderer2D::UploadFromSource(SDL_Texture* texture, const Image& image, bool& ready) {
     const int rowBytes = image.width * 4;
     const int stripRows = std::clamp(kStripBytes / rowBytes, 1, image.height);
@@ -231,7 +240,7 @@ SDL_Texture* Renderer2D::CreateTexture(const Image& image, bool& ready) {
     if (texture == nullptr) return nullptr;
     if (!image.source) {
         SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
-    } else if (!UploadFromSource(texture, image, ready)) {
+    } else if (!UploadStraight(texture, image, ready) && !UploadFromSource(texture, image, ready)) {
         SDL_DestroyTexture(texture);
         return nullptr;
     }

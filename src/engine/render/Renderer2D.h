@@ -61,6 +61,9 @@ private:
     SDL_Texture* GlyphTextureFor(const Font& font, const Font::Atlas& atlas);
     // `ready` turns false when the image's pixels are still being made elsewhere: try again later.
     SDL_Texture* CreateTexture(const Image& image, bool& ready);
+    // Through the image's own upload into the bound texture, where this renderer binds its textures.
+    // False when it did not (`ready` as below when it could not for want of pixels).
+    bool UploadStraight(SDL_Texture* texture, const Image& image, bool& ready);
     // False when the source has no pixels for it (yet, or at all: `ready` tells which).
     bool UploadFromSource(SDL_Texture* texture, const Image& image, bool& ready);
     void DrawQuad(SDL_Texture* texture, const std::array<SDL_Vertex, 4>& corners);

@@ -76,6 +76,21 @@ TEST_F(PixelSourceTest, ArtNotReadyIsSkippedThenDrawnWholeOnceItIs) {
     EXPECT_EQ(art.calls, afterUpload) << "the texture is kept: the pixels are asked for once";
 }
 
+TEST_F(PixelSourceTest, ArtWithAStraightUploadComesOverItsRowsWhereTexturesCannotBeBound) {
+    HeldArt art;
+    art.answer = Image::Rows::Copied;
+    int uploads = 0;
+    art.image.upload = [&uploads] {
+        ++uploads;
+        return Image::Rows::Copied;
+    };
+    // The software renderer binds no textures.
+    Draw(art.image);
+    EXPECT_EQ(uploads, 0);
+    EXPECT_EQ(target.Pixel(32, 4), kRed);
+    EXPECT_EQ(target.Pixel(32, 60), kGreen);
+}
+
 TEST_F(PixelSourceTest, MissingArtIsAskedForOnceAndDrawsNothing) {
     HeldArt art;
     art.answer = Image::Rows::Missing;

@@ -24,6 +24,10 @@ EM_JS(int, dicegame_art_size, (const char* path, int* width, int* height, float*
 EM_JS(int, dicegame_art_rows, (const char* path, int first, int count, uint8_t* into),
       { return Module["dicegameArtRows"](UTF8ToString(path), first, count, into); });
 
+// The same answers, for the WebGL texture bound now.
+EM_JS(int, dicegame_art_upload, (const char* path),
+      { return Module["dicegameArtUpload"](UTF8ToString(path)); });
+
 EM_JS(void, dicegame_frame_drawn, (bool whole), { Module["dicegameFrameDrawn"](!!whole); });
 
 Image::Rows RowsFor(int answer) {
@@ -48,6 +52,7 @@ std::optional<Image> WebArt::Find(const std::string& relativePath) {
     image.source = [relativePath](int first, int count, uint8_t* into) {
         return RowsFor(dicegame_art_rows(relativePath.c_str(), first, count, into));
     };
+    image.upload = [relativePath] { return RowsFor(dicegame_art_upload(relativePath.c_str())); };
     return image;
 }
 
