@@ -44,6 +44,9 @@ add_link_options(-sUSE_SDL=0)
 set(DICE_WEB_OPTIMIZE -Oz -flto)
 add_compile_options(${DICE_WEB_OPTIMIZE})
 add_link_options(${DICE_WEB_OPTIMIZE})
+# Glue the pages never call: the old string decoder beside TextDecoder, a GL error check after every call, and
+# the deferral of fullscreen and pointer-lock requests to a later gesture.
+add_link_options(-sTEXTDECODER=2 -sGL_TRACK_ERRORS=0 -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0)
 # Emscripten's libc++ has only <experimental/coroutine>, which clang 14 marks as deprecated.
 list(APPEND DICE_WARNING_FLAGS -Wno-deprecated-experimental-coroutine)
 
@@ -109,7 +112,13 @@ function(dice_add_web_page target)
     # generators' escaping.
     set(library_funcs "${CMAKE_BINARY_DIR}/web-link/library-funcs.json")
     file(WRITE "${library_funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+    # The settings the page (dicegame-page.js) and dicegame-pre.js give the runtime; the glue reads no other.
+    # A new one must be named here, or the runtime never sees it.
+    set(incoming canvas noImageDecoding noAudioDecoding print printErr setStatus onAbort arguments preRun
+        preloadPlugins preMainLoop postMainLoop)
+    list(JOIN incoming "," incoming)
     target_link_options(${target} PRIVATE
+        "-sINCOMING_MODULE_JS_API=[${incoming}]"
         "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
         -sENVIRONMENT=web
         # Starting near what the game settles at spares growing the heap again and again while it loads.
