@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/JsonText.h"
 #include "persistence/DiceInfo.h"
 #include "persistence/ScoreInfo.h"
 #include "persistence/TileInfo.h"
@@ -76,7 +77,7 @@ void to_json(Json& json, const ScoreInfo& score) { json = Json{{"score", score.s
 
 template <class T>
 std::optional<std::vector<T>> JsonHelper::FromJsonWrapped(std::string_view jsonObject, std::string& damage) {
-    const Json parsed = Json::parse(jsonObject, nullptr, false);
+    const Json parsed = engine::JsonText::Parse(jsonObject);
     if (parsed.is_discarded()) {
         damage = "it is not valid JSON";
         return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetPaths.h"
 #include "engine/log/Log.h"
+#include "engine/storage/JsonText.h"
 
 namespace dice {
 
@@ -15,7 +16,7 @@ std::optional<WebAdConfig> WebAdConfig::Read(const std::string& path) {
         return std::nullopt;
     }
     // The game's one JSON type: a second would bring the library's code into the page twice.
-    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(*text, nullptr, false);
+    const nlohmann::ordered_json json = engine::JsonText::Parse(*text);
     const auto isString = [&json](const char* key) { return json.contains(key) && json[key].is_string(); };
     if (json.is_discarded() || !json.is_object() || !isString("rewardedAdUnitId") ||
         !isString("interstitialAdUnitId") || !json.contains("testMode") || !json["testMode"].is_boolean()) {

@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetPaths.h"
 #include "engine/log/Log.h"
+#include "engine/storage/JsonText.h"
 
 namespace engine {
 
@@ -11,7 +12,7 @@ std::optional<nlohmann::ordered_json> Resources::LoadJson(std::string_view name)
     const std::string relative = std::string(name) + ".json";
     std::optional<std::string> text = AssetPaths::ReadText(relative);
     if (!text) return std::nullopt;
-    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
+    nlohmann::ordered_json parsed = JsonText::Parse(*text);
     if (parsed.is_discarded()) {
         Log::Error("Could not parse asset " + relative + ": it is not valid JSON");
         return std::nullopt;

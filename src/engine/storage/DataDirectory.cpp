@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/log/Log.h"
+#include "engine/storage/JsonText.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -284,7 +285,7 @@ void DataDirectory::CommitTogether(std::string record, std::vector<std::string> 
 void DataDirectory::RecoverSet(const FileSet& set) {
     const std::optional<std::string> text = Read(set.record);
     if (!text) return;
-    const auto record = nlohmann::ordered_json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    const auto record = JsonText::Parse(*text);
     const bool whole =
         record.is_object() && std::all_of(set.members.begin(), set.members.end(), [&](const auto& m) {
             return record.contains(m) && (record[m].is_string() || record[m].is_null());

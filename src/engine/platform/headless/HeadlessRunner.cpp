@@ -16,6 +16,7 @@
 #include "engine/platform/ScreenPoint.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
+#include "engine/storage/JsonText.h"
 
 namespace engine {
 
@@ -96,7 +97,7 @@ int HeadlessRunner::RunScript(std::istream& script, std::ostream& errors) {
 }
 
 StepResult HeadlessRunner::RunLine(const std::string& line) {
-    const json step = json::parse(line, nullptr, false);
+    const json step = JsonText::Parse(line);
     if (step.is_discarded()) return StepResult::Malformed("not valid JSON");
     if (!step.is_object()) return StepResult::Malformed("a step must be a JSON object");
     return Dispatch(step);
