@@ -5,8 +5,9 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
-#include <vector>
 
+// The atlas's packer, included first so that the font rasteriser takes it rather than its own copy.
+#include <stb_rect_pack.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
@@ -18,67 +19,10 @@ namespace engine {
 
 namespace {
 
-// Larger text is drawn scaled up from this size; atlases beyond it would outgrow a texture.
-constexpr int kLargestBakedSize = 256;
-constexpr int kLargestAtlasSide = 4096;
-
-struct CodeRange {
-    char32_t first;
-    char32_t last;
-};
-
-// Latin-1 and the punctuation and symbols texts are likely to use.
-constexpr std::array kRanges{
-    CodeRange{0x20, 0x7E},     CodeRange{0xA0, 0xFF},     CodeRange{0x2013, 0x2014},
-    CodeRange{0x2018, 0x201D}, CodeRange{0x2022, 0x2022}, CodeRange{0x2026, 0x2026},
-    CodeRange{0x20AC, 0x20AC}, CodeRange{0x2190, 0x2193}, CodeRange{0x2605, 0x2606},
-};
-
-int NextPowerOfTwo(int value) {
-    int power = 1;
-    while (power < value) power *= 2;
-    return power;
+uint32_t BakedKey(int glyph, int bakedSize) {
+    return (static_cast<uint32_t>(glyph) << 9) | static_cast<uint32_t>(bakedSize);
 }
-
-// Rasterises every glyph of kRanges into `image` (white, coverage in alpha); the result holds their
-// places in kRanges order.
-std::vector<stbtt_packedchar> PackGlyphs(const std::string& fontBytes, int pixelSize, Image& image) {
-    size_t glyphCount = 0;
-    for (const CodeRange& r : kRanges) glyphCount += r.last - r.first + 1;
-    std::vector<stbtt_packedchar> packed(glyphCount);
-    std::vector<stbtt_pack_range> ranges;
-    size_t next = 0;
-    for (const CodeRange& r : kRanges) {
-        stbtt_pack_range range{};
-        range.font_size = static_cast<float>(pixelSize);
-        range.first_unicode_codepoint_in_range = static_cast<int>(r.first);
-        range.num_chars = static_cast<int>(r.last - r.first + 1);
-        range.chardata_for_range = &packed[next];
-        next += static_cast<size_t>(range.num_chars);
-        ranges.push_back(range);
-    }
-
-    // Start from a width that usually fits in a square and grow the height until everything packs.
-    const int width = std::min(NextPowerOfTwo(pixelSize * 12), kLargestAtlasSide);
-    std::vector<uint8_t> coverage;
-    int height = width / 2;
-    bool packedAll = false;
-    while (!packedAll && height < kLargestAtlasSide) {
-        height *= 2;
-        coverage.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-        stbtt_pack_context context;
-        if (!stbtt_PackBegin(&context, coverage.data(), width, height, 0, 1, nullptr)) break;
-        packedAll = stbtt_PackFontRanges(&context, reinterpret_cast<const unsigned char*>(fontBytes.data()),
-                                         0, ranges.data(), static_cast<int>(ranges.size())) != 0;
-        stbtt_PackEnd(&context);
-    }
-
-    image.width = width;
-    image.height = height;
-    image.pixels.assign(coverage.size() * 4, 255);
-    for (size_t i = 0; i < coverage.size(); ++i) image.pixels[i * 4 + 3] = coverage[i];
-    return packed;
-}
+static_assert(Font::kLargestBakedSize < (1 << 9));
 
 }  // namespace
 
@@ -86,13 +30,10 @@ struct Font::Face {
     std::string bytes;
     stbtt_fontinfo info{};
     bool valid = false;
+    // Pixels per font unit at a pixel size of 1, and the vertical metrics in font units.
+    float unitScale = 0;
+    int ascent = 0, descent = 0, lineGap = 0;
 };
-
-const Font::Glyph* Font::Atlas::Find(char32_t codePoint) const {
-    auto it = glyphs.find(codePoint);
-    if (it == glyphs.end()) it = glyphs.find(U'?');
-    return it == glyphs.end() ? nullptr : &it->second;
-}
 
 Font* Font::Get(bool bold) {
     static std::array<std::unique_ptr<Font>, 2> fonts;
@@ -114,70 +55,98 @@ Font* Font::Get(bool bold) {
     return fonts[slot].get();
 }
 
-Font::Font(std::string fileBytes) : face_(std::make_unique<Face>()) {
+Font::Font(std::string fileBytes, int atlasSide) : face_(std::make_unique<Face>()), atlas_(atlasSide) {
     face_->bytes = std::move(fileBytes);
     const auto* data = reinterpret_cast<const unsigned char*>(face_->bytes.data());
     const int offset = stbtt_GetFontOffsetForIndex(data, 0);
     face_->valid = offset >= 0 && stbtt_InitFont(&face_->info, data, offset) != 0;
+    if (!face_->valid) return;
+    stbtt_GetFontVMetrics(&face_->info, &face_->ascent, &face_->descent, &face_->lineGap);
+    face_->unitScale = stbtt_ScaleForPixelHeight(&face_->info, 1);
 }
 
 Font::~Font() = default;
 
 bool Font::valid() const { return face_->valid; }
 
-int Font::RoundedSize(float pixelSize) {
-    return std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kLargestBakedSize);
+int Font::BakedSize(float pixelSize) {
+    // A hair over a size still counts as that size, so float noise does not pick the next one.
+    const int whole = static_cast<int>(std::ceil(pixelSize - 0.01f));
+    if (whole <= kWholeSizesUpTo) return std::max(whole, 1);
+    // The sizes are whole pixels, each the step above the last rounded up: the step below the one the
+    // ratio picks may round up far enough.
+    const auto sizeAt = [](int step) {
+        const float size = kWholeSizesUpTo * std::exp2(static_cast<float>(step) / kStepsPerOctave);
+        return static_cast<int>(std::ceil(size - 0.01f));
+    };
+    int step = static_cast<int>(std::ceil(kStepsPerOctave * std::log2(pixelSize / kWholeSizesUpTo) - 0.01f));
+    if (sizeAt(step - 1) >= whole) --step;
+    return std::min(sizeAt(step), kLargestBakedSize);
 }
 
-const Font::Atlas& Font::AtlasFor(float pixelSize) {
-    const int size = RoundedSize(pixelSize);
-    auto it = std::find_if(atlases_.begin(), atlases_.end(),
-                           [size](const Atlas& a) { return a.pixelSize == size; });
-    if (it != atlases_.end()) {
-        atlases_.splice(atlases_.begin(), atlases_, it);
-    } else {
-        atlases_.push_front(Bake(size));
-        if (atlases_.size() > kMaxAtlases) atlases_.pop_back();
-    }
-    return atlases_.front();
+float Font::Ascent(float pixelSize) const {
+    return static_cast<float>(face_->ascent) * face_->unitScale * pixelSize;
 }
 
-float Font::LineHeight(float pixelSize) {
-    const Atlas& atlas = AtlasFor(pixelSize);
-    return atlas.lineHeight * pixelSize / static_cast<float>(atlas.pixelSize);
+float Font::LineHeight(float pixelSize) const {
+    return static_cast<float>(face_->ascent - face_->descent + face_->lineGap) * face_->unitScale * pixelSize;
+}
+
+float Font::Advance(char32_t codePoint, float pixelSize) {
+    return CodeFor(codePoint).advance * face_->unitScale * pixelSize;
 }
 
 float Font::MeasureWidth(std::string_view utf8, float pixelSize) {
-    const Atlas& atlas = AtlasFor(pixelSize);
     float width = 0;
     for (size_t pos = 0; pos < utf8.size();) {
         const char32_t code = Utf8::Next(utf8, pos);
         if (code == U'\n') break;
-        if (const Glyph* glyph = atlas.Find(code)) width += glyph->advance;
+        width += Advance(code, pixelSize);
     }
-    return width * pixelSize / static_cast<float>(atlas.pixelSize);
+    return width;
 }
 
-Font::Atlas Font::Bake(int pixelSize) const {
-    Atlas atlas;
-    atlas.pixelSize = pixelSize;
-    if (!face_->valid) return atlas;
-
-    int ascent = 0, descent = 0, lineGap = 0;
-    stbtt_GetFontVMetrics(&face_->info, &ascent, &descent, &lineGap);
-    const float scale = stbtt_ScaleForPixelHeight(&face_->info, static_cast<float>(pixelSize));
-    atlas.ascent = static_cast<float>(ascent) * scale;
-    atlas.lineHeight = static_cast<float>(ascent - descent + lineGap) * scale;
-
-    const std::vector<stbtt_packedchar> packed = PackGlyphs(face_->bytes, pixelSize, atlas.image);
-    size_t next = 0;
-    for (const CodeRange& r : kRanges) {
-        for (char32_t code = r.first; code <= r.last; ++code, ++next) {
-            const stbtt_packedchar& c = packed[next];
-            atlas.glyphs[code] = Glyph{c.xoff, c.yoff, c.xoff2, c.yoff2, c.x0, c.y0, c.x1, c.y1, c.xadvance};
-        }
+const Font::Code& Font::CodeFor(char32_t codePoint) {
+    auto it = codes_.find(codePoint);
+    if (it != codes_.end()) return it->second;
+    Code code;
+    const int glyph = face_->valid ? stbtt_FindGlyphIndex(&face_->info, static_cast<int>(codePoint)) : 0;
+    if (glyph > 0) {
+        int advance = 0, leftBearing = 0;
+        stbtt_GetGlyphHMetrics(&face_->info, glyph, &advance, &leftBearing);
+        code = {glyph, static_cast<float>(advance)};
+    } else if (codePoint != U'?') {
+        code = CodeFor(U'?');
     }
-    return atlas;
+    return codes_.emplace(codePoint, code).first->second;
+}
+
+const Font::Glyph* Font::Bake(char32_t codePoint, int bakedSize) {
+    const int glyph = CodeFor(codePoint).glyph;
+    if (glyph < 0) return nullptr;
+    bakedSize = std::clamp(bakedSize, 1, kLargestBakedSize);
+    const uint32_t key = BakedKey(glyph, bakedSize);
+    auto it = baked_.find(key);
+    if (it == baked_.end()) it = baked_.emplace(key, Rasterise(glyph, bakedSize)).first;
+    return &it->second;
+}
+
+Font::Glyph Font::Rasterise(int glyph, int bakedSize) {
+    const float scale = face_->unitScale * static_cast<float>(bakedSize);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&face_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    Glyph baked{x0, y0, x1 - x0, y1 - y0, 0, 0};
+    if (baked.width <= 0 || baked.height <= 0) return {};
+    const uint32_t generation = atlas_.generation();
+    const std::optional<GlyphAtlas::Region> region = atlas_.Place(baked.width, baked.height);
+    // The glyphs baked before are gone with the atlas they were in; what is still drawn is baked again.
+    if (atlas_.generation() != generation) baked_.clear();
+    if (!region) return {};
+    stbtt_MakeGlyphBitmap(&face_->info, atlas_.At(region->x, region->y), baked.width, baked.height,
+                          atlas_.side(), scale, scale, glyph);
+    baked.atlasX = region->x;
+    baked.atlasY = region->y;
+    return baked;
 }
 
 }  // namespace engine

@@ -13,8 +13,6 @@ namespace engine {
 
 namespace {
 
-// Each font keeps a few atlases; the renderer keeps textures for about as many.
-constexpr size_t kMaxGlyphTextures = 2 * Font::kMaxAtlases;
 constexpr std::array<int, 6> kQuadIndices{0, 1, 2, 2, 3, 0};
 
 uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(channel) * 255)); }
@@ -35,6 +33,25 @@ bool SourceHasPixels(const Image& image, bool& ready) {
     if (rows == Image::Rows::Copied) return true;
     ready = rows == Image::Rows::Missing;
     return false;
+}
+
+// A region of a glyph atlas as an image whose pixels are white with the coverage as alpha, so a tint
+// colours the text: made a strip at a time while uploading, never kept.
+Image CoverageImage(const GlyphAtlas& atlas, const GlyphAtlas::Region& region) {
+    Image image;
+    image.width = region.width;
+    image.height = region.height;
+    image.source = [&atlas, &region](int first, int count, uint8_t* into) {
+        for (int row = first; row < first + count; ++row) {
+            const uint8_t* coverage = atlas.At(region.x, region.y + row);
+            for (int x = 0; x < region.width; ++x, into += 4) {
+                into[0] = into[1] = into[2] = 255;
+                into[3] = coverage[x];
+            }
+        }
+        return Image::Rows::Copied;
+    };
+    return image;
 }
 
 }  // namespace
@@ -109,52 +126,67 @@ void Renderer2D::DrawText(std::string_view utf8, const SDL_FRect& box, float pix
                           HorizontalAlign horizontal, VerticalAlign vertical, bool bold, bool wrap) {
     Font* font = Font::Get(bold);
     if (font == nullptr || utf8.empty() || pixelSize <= 0) return;
-    const Font::Atlas& atlas = font->AtlasFor(pixelSize);
-    SDL_Texture* texture = GlyphTextureFor(*font, atlas);
-    if (texture == nullptr) return;
-
-    const float scale = pixelSize / static_cast<float>(atlas.pixelSize);
-    const float lineHeight = atlas.lineHeight * scale;
     TextLayout::BreakLines(utf8, *font, pixelSize, box.w, wrap, lines_);
-    const float textHeight = lineHeight * static_cast<float>(lines_.size());
-    float top = box.y;
-    if (vertical == VerticalAlign::Middle) top += (box.h - textHeight) / 2;
-    if (vertical == VerticalAlign::Bottom) top += box.h - textHeight;
-
-    textVertices_.clear();
-    textIndices_.clear();
     const SDL_Color sdlColor = ToSdl(color);
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        float left = box.x;
-        if (horizontal == HorizontalAlign::Center) left += (box.w - lines_[i].width) / 2;
-        if (horizontal == HorizontalAlign::Right) left += box.w - lines_[i].width;
-        const float baseline = top + static_cast<float>(i) * lineHeight + atlas.ascent * scale;
-        AppendLine(lines_[i], atlas, {left, baseline}, scale, sdlColor);
+    // A text that filled the atlas on the way lost its first glyphs when it started over: once more, the
+    // atlas now holds room for them all.
+    if (!AppendText(*font, pixelSize, box, horizontal, vertical, sdlColor)) {
+        AppendText(*font, pixelSize, box, horizontal, vertical, sdlColor);
     }
     if (textIndices_.empty()) return;
+    SDL_Texture* texture = GlyphTextureFor(*font);
+    if (texture == nullptr) return;
     SDL_RenderGeometry(renderer_, texture, textVertices_.data(), static_cast<int>(textVertices_.size()),
                        textIndices_.data(), static_cast<int>(textIndices_.size()));
 }
 
-void Renderer2D::AppendLine(const TextLayout::Line& line, const Font::Atlas& atlas, Vector2 penPx,
-                            float scale, SDL_Color color) {
-    const float atlasWidth = static_cast<float>(atlas.image.width);
-    const float atlasHeight = static_cast<float>(atlas.image.height);
+bool Renderer2D::AppendText(Font& font, float pixelSize, const SDL_FRect& box, HorizontalAlign horizontal,
+                            VerticalAlign vertical, SDL_Color color) {
+    textVertices_.clear();
+    textIndices_.clear();
+    const float lineHeight = font.LineHeight(pixelSize);
+    const float textHeight = lineHeight * static_cast<float>(lines_.size());
+    float top = box.y;
+    if (vertical == VerticalAlign::Middle) top += (box.h - textHeight) / 2;
+    if (vertical == VerticalAlign::Bottom) top += box.h - textHeight;
+    const uint32_t start = font.atlas().generation();
+    uint32_t generation = start;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        float left = box.x;
+        if (horizontal == HorizontalAlign::Center) left += (box.w - lines_[i].width) / 2;
+        if (horizontal == HorizontalAlign::Right) left += box.w - lines_[i].width;
+        const float baseline = top + static_cast<float>(i) * lineHeight + font.Ascent(pixelSize);
+        AppendLine(lines_[i], font, pixelSize, {left, baseline}, color, generation);
+    }
+    return generation == start;
+}
+
+void Renderer2D::AppendLine(const TextLayout::Line& line, Font& font, float pixelSize, Vector2 penPx,
+                            SDL_Color color, uint32_t& generation) {
+    const int bakedSize = Font::BakedSize(pixelSize);
+    const float scale = pixelSize / static_cast<float>(bakedSize);
+    const float side = static_cast<float>(font.atlas().side());
     // Whole-pixel glyph positions keep the baked coverage sharp.
     const float baseline = std::round(penPx.y);
     float pen = penPx.x;
     for (size_t pos = 0; pos < line.text.size();) {
-        const Font::Glyph* glyph = atlas.Find(Utf8::Next(line.text, pos));
-        if (glyph == nullptr) continue;
-        if (glyph->atlasX1 > glyph->atlasX0) {
-            const float x0 = std::round(pen + glyph->x0 * scale);
-            const float y0 = baseline + glyph->y0 * scale;
-            const float x1 = x0 + (glyph->x1 - glyph->x0) * scale;
-            const float y1 = y0 + (glyph->y1 - glyph->y0) * scale;
-            const float u0 = static_cast<float>(glyph->atlasX0) / atlasWidth;
-            const float v0 = static_cast<float>(glyph->atlasY0) / atlasHeight;
-            const float u1 = static_cast<float>(glyph->atlasX1) / atlasWidth;
-            const float v1 = static_cast<float>(glyph->atlasY1) / atlasHeight;
+        const char32_t code = Utf8::Next(line.text, pos);
+        const Font::Glyph* glyph = font.Bake(code, bakedSize);
+        if (font.atlas().generation() != generation) {
+            // The quads so far point into the atlas as it was.
+            textVertices_.clear();
+            textIndices_.clear();
+            generation = font.atlas().generation();
+        }
+        if (glyph != nullptr && glyph->width > 0) {
+            const float x0 = std::round(pen + static_cast<float>(glyph->x0) * scale);
+            const float y0 = baseline + static_cast<float>(glyph->y0) * scale;
+            const float x1 = x0 + static_cast<float>(glyph->width) * scale;
+            const float y1 = y0 + static_cast<float>(glyph->height) * scale;
+            const float u0 = static_cast<float>(glyph->atlasX) / side;
+            const float v0 = static_cast<float>(glyph->atlasY) / side;
+            const float u1 = static_cast<float>(glyph->atlasX + glyph->width) / side;
+            const float v1 = static_cast<float>(glyph->atlasY + glyph->height) / side;
             const int first = static_cast<int>(textVertices_.size());
             textVertices_.push_back(Vertex(x0, y0, color, u0, v0));
             textVertices_.push_back(Vertex(x1, y0, color, u1, v0));
@@ -162,7 +194,7 @@ void Renderer2D::AppendLine(const TextLayout::Line& line, const Font::Atlas& atl
             textVertices_.push_back(Vertex(x0, y1, color, u0, v1));
             for (int index : kQuadIndices) textIndices_.push_back(first + index);
         }
-        pen += glyph->advance * scale;
+        pen += font.Advance(code, pixelSize);
     }
 }
 
@@ -184,24 +216,27 @@ SDL_Texture* Renderer2D::TextureFor(const Image& image) {
     return texture;
 }
 
-SDL_Texture* Renderer2D::GlyphTextureFor(const Font& font, const Font::Atlas& atlas) {
-    const uint64_t use = ++useCounter_;
-    for (GlyphTexture& entry : glyphTextures_) {
-        if (entry.font == &font && entry.pixelSize == atlas.pixelSize) {
-            entry.lastUse = use;
-            return entry.texture;
-        }
+SDL_Texture* Renderer2D::GlyphTextureFor(const Font& font) {
+    auto entry = std::find_if(glyphTextures_.begin(), glyphTextures_.end(),
+                              [&font](const GlyphTexture& g) { return g.font == &font; });
+    if (entry == glyphTextures_.end()) {
+        const int side = font.atlas().side();
+        entry = glyphTextures_.insert(glyphTextures_.end(),
+                                      {&font, NewTexture(side, side), font.atlas().generation(), 0});
     }
-    if (glyphTextures_.size() >= kMaxGlyphTextures) {
-        auto oldest = std::min_element(glyphTextures_.begin(), glyphTextures_.end(),
-                                       [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
-        SDL_DestroyTexture(oldest->texture);
-        glyphTextures_.erase(oldest);
+    if (entry->texture == nullptr) return nullptr;
+    const GlyphAtlas& atlas = font.atlas();
+    if (entry->generation != atlas.generation()) {
+        entry->generation = atlas.generation();
+        entry->uploaded = 0;
     }
     bool ready = true;
-    SDL_Texture* texture = CreateTexture(atlas.image, ready);
-    glyphTextures_.push_back({&font, atlas.pixelSize, texture, use});
-    return texture;
+    for (; entry->uploaded < atlas.placed().size(); ++entry->uploaded) {
+        const GlyphAtlas::Region& region = atlas.placed()[entry->uploaded];
+        UploadFromSource(entry->texture, CoverageImage(atlas, region), {region.x, region.y}, ready);
+        ++glyphUploads_;
+    }
+    return entry->texture;
 }
 
 bool Renderer2D::UploadStraight(SDL_Texture* texture, const Image& image, bool& ready) {
@@ -213,7 +248,7 @@ bool Renderer2D::UploadStraight(SDL_Texture* texture, const Image& image, bool& 
     return false;
 }
 
-bool Renderer2D::UploadFromSource(SDL_Texture* texture, const Image& image, bool& ready) {
+bool Renderer2D::UploadFromSource(SDL_Texture* texture, const Image& image, SDL_Point at, bool& ready) {
     const int rowBytes = image.width * 4;
     const int stripRows = std::clamp(kStripBytes / rowBytes, 1, image.height);
     strip_.resize(std::max(strip_.size(), static_cast<size_t>(stripRows) * static_cast<size_t>(rowBytes)));
@@ -224,28 +259,34 @@ bool Renderer2D::UploadFromSource(SDL_Texture* texture, const Image& image, bool
             ready = rows == Image::Rows::Missing;
             return false;
         }
-        const SDL_Rect rect{0, first, image.width, count};
+        const SDL_Rect rect{at.x, at.y + first, image.width, count};
         SDL_UpdateTexture(texture, &rect, strip_.data(), rowBytes);
     }
     return true;
+}
+
+SDL_Texture* Renderer2D::NewTexture(int width, int height) const {
+    // RGBA bytes in memory, whatever the machine's byte order.
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (texture == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
 }
 
 SDL_Texture* Renderer2D::CreateTexture(const Image& image, bool& ready) {
     if (image.width <= 0 || image.height <= 0) return nullptr;
     // Art still being made costs no texture (nor a strip) in the frames that wait for it.
     if (image.source && !SourceHasPixels(image, ready)) return nullptr;
-    // RGBA bytes in memory, whatever the machine's byte order.
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                             image.width, image.height);
+    SDL_Texture* texture = NewTexture(image.width, image.height);
     if (texture == nullptr) return nullptr;
     if (!image.source) {
         SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
-    } else if (!UploadStraight(texture, image, ready) && !UploadFromSource(texture, image, ready)) {
+    } else if (!UploadStraight(texture, image, ready) && !UploadFromSource(texture, image, {0, 0}, ready)) {
         SDL_DestroyTexture(texture);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
 }
 

@@ -48,34 +48,42 @@ public:
     // Lines are placed in the box by the alignments and may overflow it; nothing is shrunk.
     void DrawText(std::string_view utf8, const SDL_FRect& boxTopLeftPx, float pixelSize, const Color& color,
                   HorizontalAlign horizontal, VerticalAlign vertical, bool bold, bool wrap);
+    // Glyph regions copied into this renderer's textures so far: each glyph once per atlas generation.
+    size_t glyphUploads() const { return glyphUploads_; }
 
 private:
+    // A font's atlas as a texture: the generation it holds and how many of that generation's placed
+    // regions it has, so each glyph comes over once.
     struct GlyphTexture {
         const Font* font = nullptr;
-        int pixelSize = 0;
         SDL_Texture* texture = nullptr;
-        uint64_t lastUse = 0;
+        uint32_t generation = 0;
+        size_t uploaded = 0;
     };
 
     SDL_Texture* TextureFor(const Image& image);
-    SDL_Texture* GlyphTextureFor(const Font& font, const Font::Atlas& atlas);
+    SDL_Texture* GlyphTextureFor(const Font& font);
+    SDL_Texture* NewTexture(int width, int height) const;
     // `ready` turns false when the image's pixels are still being made elsewhere: try again later.
     SDL_Texture* CreateTexture(const Image& image, bool& ready);
     // Through the image's own upload into the bound texture, where this renderer binds its textures.
     // False when it did not (`ready` as below when it could not for want of pixels).
     bool UploadStraight(SDL_Texture* texture, const Image& image, bool& ready);
-    // False when the source has no pixels for it (yet, or at all: `ready` tells which).
-    bool UploadFromSource(SDL_Texture* texture, const Image& image, bool& ready);
+    // Copies the image's pixels from its source into the texture with its top left at `at`. False when
+    // the source has no pixels for it (yet, or at all: `ready` tells which).
+    bool UploadFromSource(SDL_Texture* texture, const Image& image, SDL_Point at, bool& ready);
     void DrawQuad(SDL_Texture* texture, const std::array<SDL_Vertex, 4>& corners);
-    void AppendLine(const TextLayout::Line& line, const Font::Atlas& atlas, Vector2 penPx, float scale,
-                    SDL_Color color);
+    // The quads of the laid-out lines; false when the atlas started over on the way, after which only the
+    // quads baked since are kept.
+    bool AppendText(Font& font, float pixelSize, const SDL_FRect& box, HorizontalAlign horizontal,
+                    VerticalAlign vertical, SDL_Color color);
+    void AppendLine(const TextLayout::Line& line, Font& font, float pixelSize, Vector2 penPx, SDL_Color color,
+                    uint32_t& generation);
 
     SDL_Renderer* renderer_;
     std::unordered_map<const Image*, SDL_Texture*> textures_;
-    // Keyed by font and size rather than by the atlas image: a font may drop and rebake an atlas, and
-    // the same size always bakes to the same pixels.
     std::vector<GlyphTexture> glyphTextures_;
-    uint64_t useCounter_ = 0;
+    size_t glyphUploads_ = 0;
     int skippedArt_ = 0;
     // Reused by every text drawn, so the steady state does not allocate.
     std::vector<TextLayout::Line> lines_;

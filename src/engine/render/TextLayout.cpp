@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 // Appends the lines of one paragraph (text without line breaks).
-void BreakParagraph(std::string_view text, const Font::Atlas& atlas, float scale, float maxWidth, bool wrap,
+void BreakParagraph(std::string_view text, Font& font, float pixelSize, float maxWidth, bool wrap,
                     std::vector<TextLayout::Line>& lines) {
     size_t lineStart = 0;
     size_t lastSpace = std::string_view::npos;
@@ -18,8 +18,7 @@ void BreakParagraph(std::string_view text, const Font::Atlas& atlas, float scale
     for (size_t pos = 0; pos < text.size();) {
         const size_t start = pos;
         const char32_t code = Utf8::Next(text, pos);
-        const Font::Glyph* glyph = atlas.Find(code);
-        const float advance = glyph ? glyph->advance * scale : 0;
+        const float advance = font.Advance(code, pixelSize);
         if (code == U' ') {
             lastSpace = start;
             widthBeforeSpace = width;
@@ -40,12 +39,10 @@ void BreakParagraph(std::string_view text, const Font::Atlas& atlas, float scale
 void TextLayout::BreakLines(std::string_view utf8, Font& font, float pixelSize, float maxWidth, bool wrap,
                             std::vector<Line>& lines) {
     lines.clear();
-    const Font::Atlas& atlas = font.AtlasFor(pixelSize);
-    const float scale = pixelSize / static_cast<float>(atlas.pixelSize);
     size_t start = 0;
     while (true) {
         const size_t end = utf8.find('\n', start);
-        BreakParagraph(utf8.substr(start, end - start), atlas, scale, maxWidth, wrap, lines);
+        BreakParagraph(utf8.substr(start, end - start), font, pixelSize, maxWidth, wrap, lines);
         if (end == std::string_view::npos) break;
         start = end + 1;
     }

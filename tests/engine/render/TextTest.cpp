@@ -164,25 +164,16 @@ TEST(TextFontTest, MeasuresScaleWithSizeAndLatinGlyphsExist) {
     // A line break ends a measure.
     EXPECT_FLOAT_EQ(font->MeasureWidth("ab\ncdef", 20), font->MeasureWidth("ab", 20));
 
-    const Font::Atlas& atlas = font->AtlasFor(24);
-    const Font::Glyph* question = atlas.Find(U'?');
+    const int size = Font::BakedSize(24);
+    const Font::Glyph* question = font->Bake(U'?', size);
     for (char32_t code : {U'+', U'!', U'é', U'Ü', U'ß', U'€', U'…'}) {
-        const Font::Glyph* glyph = atlas.Find(code);
+        const Font::Glyph* glyph = font->Bake(code, size);
         ASSERT_NE(glyph, nullptr);
         EXPECT_NE(glyph, question);
-        EXPECT_GT(glyph->atlasX1, glyph->atlasX0);
+        EXPECT_GT(glyph->width, 0);
     }
-    EXPECT_EQ(atlas.Find(U'\u4E00'), question);
-}
-
-TEST(TextFontTest, EvictedSizesBakeAgainToTheSamePixels) {
-    Font* font = Font::Get(false);
-    ASSERT_NE(font, nullptr);
-    const Image first = font->AtlasFor(18).image;
-    for (int size = 30; size < 30 + Font::kMaxAtlases + 2; ++size) font->AtlasFor(static_cast<float>(size));
-    const Font::Atlas& again = font->AtlasFor(18.2f);
-    EXPECT_EQ(again.pixelSize, 18);
-    EXPECT_EQ(again.image.pixels, first.pixels);
+    EXPECT_EQ(font->Bake(U'\u4E00', size), question);
+    EXPECT_EQ(font->Advance(U'\u4E00', 24), font->Advance(U'?', 24));
 }
 
 TEST(TextUtf8Test, DecodesAndReplacesMalformedSequences) {
