@@ -31,6 +31,8 @@ const bareSite = path.resolve(process.argv[3] ?? path.join(outputDir, 'bare-site
 const kDownloadBudget = 1.5e6;
 const kFirstFrameTarget = 1000;
 const kPlaySeconds = 5;
+// How long play may go on for a praise text to show: merges in a row are needed for one.
+const kPraiseSeconds = 60;
 const kViewport = { width: 390, height: 844 };
 const kDesktopViewport = { width: 500, height: 800 };
 const kTimeout = 20000;
@@ -281,32 +283,81 @@ const readyForMove = (page, { orGoal = false } = {}) => waitFor(page, 'a piece t
     !game.boardMerging && game.holder.length > 0 && game.score === game.lerpScore;
 }, orGoal);
 
-// Free tiles for every die of the piece, given where the dice sit around the holder's centre. A quiet
-// placement also keeps every die away from tiles of its own level, so no merge takes the dice away again.
-// The free spot where the piece touches the most dice of its own levels, so merges come soon.
+const kSides = [[1, 0], [-1, 0], [0, 1], [0, -1]];
+
+// The board as a map from tile name to the level of its die, 0 for a free tile.
+const boardOf = (tiles) => new Map(Object.entries(tiles).map(([name, tile]) => [name, tile.occupied ? tile.level : 0]));
+
+// Lands the dice on the board and plays the merges that follow one after another, roughly as the game
+// plays them (three or more equal dice together merge into one of the next level where the last one
+// landed); returns how many there were.
+function settle(board, names, levels) {
+  names.forEach((name, i) => board.set(name, levels[i]));
+  let merges = 0;
+  let landed = [...names];
+  while (landed.length > 0) {
+    const next = [];
+    for (const start of landed) {
+      const level = board.get(start);
+      if (!level) continue;
+      const group = new Set([start]);
+      for (const name of group) {
+        const [x, y] = tileXY(name);
+        for (const [dx, dy] of kSides) {
+          const side = tileName([x + dx, y + dy]);
+          if (board.get(side) === level) group.add(side);
+        }
+      }
+      if (group.size < 3) continue;
+      merges++;
+      for (const name of group) board.set(name, 0);
+      board.set(start, level + 1);
+      next.push(start);
+    }
+    landed = next;
+  }
+  return merges;
+}
+
+// How many single dice (a free tile and a level) would start two or more merges in a row on the board.
+function chainsInReach(board) {
+  let chains = 0;
+  for (const [name, level] of board) {
+    if (level) continue;
+    for (let die = 1; die <= 5; die++) chains += settle(new Map(board), [name], [die]) >= 2 ? 1 : 0;
+  }
+  return chains;
+}
+
+// The free spot that starts two or more merges in a row (they bring a praise text), or else the one that
+// leaves the most such chains in reach of the next piece, then the most dice beside their own levels.
 function eagerPlacementFor(game, offsets, levels) {
   let best = null;
-  let bestEqual = -1;
+  let bestScore = -1;
   for (const name of Object.keys(game.tiles)) {
     const origin = tileXY(name);
     const names = offsets.map(([dx, dy]) => tileName([origin[0] + dx - offsets[0][0], origin[1] + dy - offsets[0][1]]));
     if (!names.every((n) => game.tiles[n] && !game.tiles[n].occupied) || new Set(names).size !== names.length) continue;
     const equal = names.reduce((sum, n, i) => {
       const [x, y] = tileXY(n);
-      return sum + [[1, 0], [-1, 0], [0, 1], [0, -1]].filter(([dx, dy]) =>
-        game.tiles[tileName([x + dx, y + dy])]?.level === levels[i]).length;
+      return sum + kSides.filter(([dx, dy]) => game.tiles[tileName([x + dx, y + dy])]?.level === levels[i]).length;
     }, 0);
-    if (equal > bestEqual) [best, bestEqual] = [names, equal];
+    const board = boardOf(game.tiles);
+    const merges = settle(board, names, levels);
+    const score = merges >= 2 ? 1e6 * merges : 1000 * chainsInReach(board) + 50 * merges + equal;
+    if (score > bestScore) [best, bestScore] = [names, score];
   }
   return best;
 }
 
+// Free tiles for every die of the piece, given where the dice sit around the holder's centre. A quiet
+// placement also keeps every die away from tiles of its own level, so no merge takes the dice away again.
 function placementFor(game, offsets, levels, { quiet }) {
   const tiles = game.tiles;
   const free = (name) => tiles[name] && !tiles[name].occupied;
   const calm = (names) => names.every((name, i) => {
     const [x, y] = tileXY(name);
-    return [[1, 0], [-1, 0], [0, 1], [0, -1]].every(([dx, dy]) => {
+    return kSides.every(([dx, dy]) => {
       const next = tileName([x + dx, y + dy]);
       return names.includes(next) || !tiles[next] || tiles[next].level !== levels[i];
     });
@@ -448,27 +499,121 @@ async function firstGame(browser, url) {
   await page.setViewportSize(kViewport);
   await waitFor(page, 'canvas back to the phone size', () => Module.canvas.width === 1170);
 
-  // Five seconds of play: drag after drag, as long as the board has room.
+  // Five seconds of play and more, as a player meets it: drags placed where merges come, until a praise
+  // text has shown, then the settings and theme panels opened and closed. Every frame is labelled with
+  // what the game showed, so the longest one can be named.
   await page.evaluate(() => window.dicegame.resetFrameTimes());
+  await labelFrames(page);
   const playEnd = Date.now() + kPlaySeconds * 1000;
+  const praiseEnd = Date.now() + kPraiseSeconds * 1000;
   let moves = 0;
-  while (Date.now() < playEnd) {
-    if (!(await readyForMove(page))) break;
-    if (!(await dropPiece(phone))) break;
+  const playing = async () => Date.now() < playEnd || (Date.now() < praiseEnd && !(await praiseShown(page)));
+  while (await playing()) {
+    if (!(await readyForMove(page, { orGoal: true }))) break;
+    if ((await state(page)).rewards.goalPanel.shown && !(await closeGoalPanel(phone))) break;
+    if (!(await dropPiece(phone, { eager: true }))) break;
     moves++;
   }
-  const times = await page.evaluate(() => window.dicegame.frameTimes());
-  console.log(`      ${kPlaySeconds} s of play, ${moves} more moves, ${times.intervals.length} frames:` +
+  if (await readyForMove(page, { orGoal: true })) await closeGoalPanel(phone);
+  const panels = await openAndCloseThePanels(phone);
+  const { times, kinds } = await stopFrameLabels(page);
+  console.log(`      ${moves} moves and the panels in ${times.intervals.length} frames:` +
     ` interval median ${ms(percentile(times.intervals, 0.5))}, 99th percentile ${ms(percentile(times.intervals, 0.99))};` +
     ` work median ${ms(percentile(times.work, 0.5))}, 99th percentile ${ms(percentile(times.work, 0.99))}`);
   check(moves > 0, 'more moves played by touch');
+  check(kinds.some((kind) => kind.includes('praise')), 'a praise text showed during the measured play',
+    `${moves} moves`);
+  check(panels, 'the settings and theme panels opened and closed during the measured play');
   const longest = Math.max(...times.work);
+  const at = times.work.indexOf(longest);
+  const worst = {};
+  times.work.forEach((work, i) => { worst[kinds[i]] = Math.max(worst[kinds[i]] ?? 0, work); });
+  console.log(`      longest frame of work by what it showed: ${Object.entries(worst).sort((a, b) => b[1] - a[1])
+    .map(([kind, work]) => `${kind} ${ms(work)}`).join(', ')}`);
   target(longest <= kTargets.frameWork, `no frame of play over ${kTargets.frameWork} ms of game work`,
-    `longest ${ms(longest)}`);
+    `longest ${ms(longest)}, frame ${at + 1} of ${times.work.length}: ${kinds[at]}` +
+    `${at > 0 ? ` (the frame before: ${kinds[at - 1]})` : ''}`);
 
   await readyForMove(page);
   await page.screenshot({ path: path.join(outputDir, 'browser-test-game.png') });
   return phone;
+}
+
+// From now on, names each frame by what the game showed after it: the praise text, a panel, a merge, a
+// new piece, or plain play; the first frame of each says so. The page runs one game frame per animation
+// frame, so a look each animation frame names one frame of game work; stopFrameLabels gives them with
+// the frame times, matched from the newest back.
+function labelFrames(page) {
+  return page.evaluate(() => {
+    const kinds = [];
+    window.dicegameFrameKinds = kinds;
+    let before = '';
+    const label = () => {
+      if (window.dicegameFrameKinds !== kinds) return;
+      const dump = window.dicegame.state();
+      const shown = [];
+      if (dump.praise.visible) shown.push('praise');
+      if (dump.presentation.themeOpen) shown.push('theme panel');
+      else if (dump.presentation.settingsOpen) shown.push('settings panel');
+      if (dump.rewards.goalPanel.shown) shown.push('goal panel');
+      if (dump.game.boardMerging) shown.push('merge');
+      if (dump.game.flags.isSpawningPlayDice) shown.push('new piece');
+      const now = shown.map((what) => (before.includes(what) ? what : `${what} (first frame)`)).join(' + ');
+      kinds.push(now || 'play');
+      before = now;
+      requestAnimationFrame(label);
+    };
+    requestAnimationFrame(label);
+  });
+}
+
+async function stopFrameLabels(page) {
+  const { times, kinds } = await page.evaluate(() => {
+    const kinds = window.dicegameFrameKinds;
+    window.dicegameFrameKinds = null;
+    return { times: window.dicegame.frameTimes(), kinds };
+  });
+  const matched = kinds.slice(-times.work.length);
+  return { times, kinds: [...Array(times.work.length - matched.length).fill('play'), ...matched] };
+}
+
+const praiseShown = (page) => page.evaluate(() => window.dicegameFrameKinds.some((kind) => kind.includes('praise')));
+
+// Whether the predicate comes true within a few seconds; no check fails when it does not.
+const soon = (page, predicate, seconds = 3, argument = undefined) =>
+  page.waitForFunction(predicate, argument, { timeout: seconds * 1000, polling: 'raf' }).then(() => true, () => false);
+
+// A score goal's panel, shown while playing on, closed as a player closes it: its button, the
+// advertisement card that may follow, and the tutorial of the power-up it unlocked. True when the game is
+// ready for the next move; at once when no goal panel is shown.
+async function closeGoalPanel(phone) {
+  const { page } = phone;
+  if (!(await state(page)).rewards.goalPanel.shown) return true;
+  await waitFor(page, 'the goal announced in full', () => !window.dicegame.state().rewards.goalPanel.announcing);
+  if (!(await tap(phone, 'scoreMarkUI'))) return false;
+  if (await soon(page, () => window.dicegame.state().rewards.ads.open === 'interstitial')) {
+    await tap(phone, 'adCardCloseBtn');
+  }
+  for (const tutorial of ['undoTut', 'bomberTut']) {
+    if (await soon(page, (name) => window.dicegame.state().objects[name]?.activeInHierarchy, 1, tutorial)) {
+      await tap(phone, `${tutorial}OkBtn`);
+    }
+  }
+  return readyForMove(page);
+}
+
+// The settings panel from its button, the theme panel from the settings, back, and the game again.
+async function openAndCloseThePanels(phone) {
+  const { page } = phone;
+  const shown = ([p, open]) => window.dicegame.state().presentation[p] === open;
+  const steps = [['SettingBtn', 'settingsOpen', true], ['Theme', 'themeOpen', true],
+    ['BackBtn(Theme)', 'themeOpen', false], ['Resume', 'settingsOpen', false]];
+  for (const [button, panel, open] of steps) {
+    if (!(await tap(phone, button))) return false;
+    if (!(await waitFor(page, `${button} ${open ? 'opens' : 'closes'} its panel`, shown, [panel, open]))) return false;
+    await page.waitForTimeout(300);
+  }
+  return readyForMove(page);
 }
 
 async function resumeAfterReload(phone, url) {
