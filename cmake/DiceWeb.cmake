@@ -13,6 +13,7 @@ set(DICE_WEB_INITIAL_MEMORY 32MB)
 set(DICE_WEB_FONT_UNICODES "U+0020-007E")
 
 find_program(DICE_PYFTSUBSET pyftsubset REQUIRED)
+find_program(DICE_SCOUR scour REQUIRED)
 
 # --- Libraries ------------------------------------------------------------------------------------------------
 
@@ -53,8 +54,8 @@ list(APPEND DICE_WARNING_FLAGS -Wno-deprecated-experimental-coroutine)
 # --- Assets ---------------------------------------------------------------------------------------------------
 
 # dice_add_web_assets(<target> SOURCE_DIR <dir> OUTPUT_DIR <dir> FONTS <file>...) - like dice_add_assets, with
-# the art left as SVG (a tenth of its PNG bytes; the page rasterises it) and the fonts cut down to the
-# characters the game uses. Sets <target>_OUTPUTS to the built files.
+# the art left as SVG (a tenth of its PNG bytes; the page rasterises it), minified, and the fonts cut down to
+# the characters the game uses. Sets <target>_OUTPUTS to the built files.
 function(dice_add_web_assets target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE_DIR;OUTPUT_DIR" "FONTS")
     set(outputs "")
@@ -69,7 +70,26 @@ function(dice_add_web_assets target)
     file(GLOB_RECURSE files CONFIGURE_DEPENDS "${arg_SOURCE_DIR}/*")
     foreach(file IN LISTS files)
         file(RELATIVE_PATH relative "${arg_SOURCE_DIR}" "${file}")
-        dice_copy_rule("${file}" "${arg_OUTPUT_DIR}/${relative}" "Copying ${relative}" outputs)
+        set(output "${arg_OUTPUT_DIR}/${relative}")
+        get_filename_component(extension "${file}" LAST_EXT)
+        string(TOLOWER "${extension}" extension)
+        if(NOT extension STREQUAL ".svg")
+            dice_copy_rule("${file}" "${output}" "Copying ${relative}" outputs)
+            continue()
+        endif()
+        # Line breaks, indentation, comments and attributes at their default values go, and paths are written
+        # with relative steps: the drawing is the same but for the last bit of a few edge pixels' blending.
+        # Every id and definition stays: scour does not see references made with a plain href
+        # (<use href="#flake">) and would drop what they name.
+        get_filename_component(output_dir "${output}" DIRECTORY)
+        add_custom_command(OUTPUT "${output}"
+            COMMAND "${CMAKE_COMMAND}" -E make_directory "${output_dir}"
+            COMMAND "${DICE_SCOUR}" --quiet -i "${file}" -o "${output}" --keep-unreferenced-defs
+                --remove-descriptive-elements --strip-xml-prolog --no-line-breaks --indent=none
+            DEPENDS "${file}" "${CMAKE_CURRENT_FUNCTION_LIST_FILE}"
+            COMMENT "Minifying ${relative}"
+            VERBATIM)
+        list(APPEND outputs "${output}")
     endforeach()
 
     foreach(font IN LISTS arg_FONTS)
