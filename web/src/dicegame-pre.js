@@ -117,8 +117,8 @@
   // page is idle, so a later screen finds its art ready. Pixels are let go once handed over.
   var kAssetRoot = '/assets/';
   var kReferenceScreen = [1080, 1920];
-  // Rasters asked for at once are drawn a few at a time: each waits for its image to decode.
-  var kDrawnAtOnce = 4;
+  // Rasters asked for at once are drawn many at a time, so the browser always has the next one to make.
+  var kDrawnAtOnce = 16;
   var art = { scale: null, entries: {}, wanted: [], later: [], drawing: 0, shown: false, idleQueued: false,
     decoder: new TextDecoder() };
 
