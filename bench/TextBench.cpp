@@ -2,8 +2,13 @@
 
 #include <array>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "../tests/engine/render/RenderTestSupport.h"
+#include "engine/assets/AssetPaths.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Text.h"
 
 // Text as the game draws it on a phone (1170 x 2532, 1.083 pixels per reference unit): labels through
@@ -72,5 +77,27 @@ void BM_ScreenOfText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScreenOfText)->Unit(benchmark::kMicrosecond);
+
+// What a text's first frame pays per glyph: rasterising it into the atlas, at the sizes of the game's
+// labels on a phone (the atlas starts over whenever it fills, as a long game's would).
+void BM_FirstUseOfAGlyph(benchmark::State& state) {
+    const std::string bytes = AssetPaths::ReadText("fonts/DejaVuSans-Bold.ttf").value_or("");
+    std::optional<Font> font(std::in_place, bytes);
+    const int sizes[] = {48, 54, 60, 64, 70, 104, 119};
+    constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    size_t next = 0;
+    for (auto _ : state) {
+        const size_t at = next++ % (kLetters.size() * std::size(sizes));
+        // Each size once per round of letters, and every round a new generation, so each bake is a first.
+        if (at == 0 && next > 1) {
+            state.PauseTiming();
+            font.emplace(bytes);
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(
+            font->Bake(static_cast<char32_t>(kLetters[at % kLetters.size()]), sizes[at / kLetters.size()]));
+    }
+}
+BENCHMARK(BM_FirstUseOfAGlyph)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
