@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/WebAudioOutput.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -113,6 +114,17 @@ void AudioMixer::Callback(void* mixer, Uint8* stream, int bytes) {
 
 bool AudioMixer::OpenDevice() {
     if (device_ != 0) return true;
+#ifdef __EMSCRIPTEN__
+    const int rate = WebAudioOutput::Open(*this, kDefaultChannels);
+    if (rate <= 0) {
+        SDL_SetError("the browser has no Web Audio");
+        WarnOnce();
+        return false;
+    }
+    SetFormat(rate, kDefaultChannels);
+    device_ = 1;
+    return true;
+#else
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         WarnOnce();
         return false;
@@ -134,11 +146,16 @@ bool AudioMixer::OpenDevice() {
     SetFormat(obtained.freq, obtained.channels);
     SDL_PauseAudioDevice(device_, 0);
     return true;
+#endif
 }
 
 bool AudioMixer::Resume() {
     if (!OpenDevice()) return false;
+#ifdef __EMSCRIPTEN__
+    WebAudioOutput::Resume();
+#else
     SDL_PauseAudioDevice(device_, 0);
+#endif
     return true;
 }
 
@@ -150,9 +167,13 @@ void AudioMixer::WarnOnce() {
 
 void AudioMixer::CloseDevice() {
     if (device_ == 0) return;
+#ifdef __EMSCRIPTEN__
+    WebAudioOutput::Close();
+#else
     SDL_CloseAudioDevice(device_);
-    device_ = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+#endif
+    device_ = 0;
 }
 
 }  // namespace engine

@@ -46,7 +46,8 @@ public:
     // The output format Mix writes; the device sets it when it opens.
     void SetFormat(int sampleRate, int channels);
 
-    // Opens and starts the default output device. A failure logs one warning; the game stays silent.
+    // Opens and starts the default output device (in the browser, the page's Web Audio context, through
+    // WebAudioOutput). A failure logs one warning; the game stays silent.
     bool OpenDevice();
     // Browsers allow sound only after a user gesture: opens the device if it is not open yet, and
     // unpauses it.
