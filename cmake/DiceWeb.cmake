@@ -6,8 +6,10 @@
 set(DICE_WEB_SDL2_PREFIX "${CMAKE_BINARY_DIR}/sdl2/install" CACHE PATH "SDL2 built with Emscripten (by scripts/web)")
 set(DICE_NLOHMANN_INCLUDE_DIR "/usr/include/nlohmann" CACHE PATH "Folder of nlohmann/json.hpp (nlohmann-json3-dev)")
 set(DICE_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
-# The wasm heap at the start; it grows when the game needs more.
-set(DICE_WEB_INITIAL_MEMORY 32MB)
+# The wasm heap at the start: what the game uses on a phone at 3 device pixels per CSS pixel, its art in the
+# page and its glyphs in one-channel atlases, the first screen and every panel included. It grows if it
+# needs more.
+set(DICE_WEB_INITIAL_MEMORY 16MB)
 # Every character the game's texts use; the fonts keep only these. Every label, message and number the game
 # shows is printable ASCII; a character outside the range is drawn as the font's empty glyph.
 set(DICE_WEB_FONT_UNICODES "U+0020-007E")
