@@ -230,12 +230,33 @@ SDL_Texture* Renderer2D::GlyphTextureFor(const Font& font) {
         entry->generation = atlas.generation();
         entry->uploaded = 0;
     }
-    bool ready = true;
-    for (; entry->uploaded < atlas.placed().size(); ++entry->uploaded) {
-        const GlyphAtlas::Region& region = atlas.placed()[entry->uploaded];
-        UploadFromSource(entry->texture, CoverageImage(atlas, region), {region.x, region.y}, ready);
-        ++glyphUploads_;
+    const std::vector<GlyphAtlas::Region>& placed = atlas.placed();
+    if (entry->uploaded == placed.size()) return entry->texture;
+    // What is new since the last look is mostly one text's glyphs, side by side along the packer's
+    // skyline: one rectangle around them all is one upload instead of one per glyph, unless it would
+    // carry much more than the glyphs themselves.
+    GlyphAtlas::Region bounds = placed[entry->uploaded];
+    int64_t glyphArea = 0;
+    for (size_t i = entry->uploaded; i < placed.size(); ++i) {
+        const GlyphAtlas::Region& region = placed[i];
+        const int right = std::max(bounds.x + bounds.width, region.x + region.width);
+        const int bottom = std::max(bounds.y + bounds.height, region.y + region.height);
+        bounds.x = std::min(bounds.x, region.x);
+        bounds.y = std::min(bounds.y, region.y);
+        bounds = {bounds.x, bounds.y, right - bounds.x, bottom - bounds.y};
+        glyphArea += int64_t{region.width} * region.height;
     }
+    bool ready = true;
+    if (int64_t{bounds.width} * bounds.height <= 2 * glyphArea) {
+        UploadFromSource(entry->texture, CoverageImage(atlas, bounds), {bounds.x, bounds.y}, ready);
+    } else {
+        for (size_t i = entry->uploaded; i < placed.size(); ++i) {
+            UploadFromSource(entry->texture, CoverageImage(atlas, placed[i]), {placed[i].x, placed[i].y},
+                             ready);
+        }
+    }
+    glyphUploads_ += placed.size() - entry->uploaded;
+    entry->uploaded = placed.size();
     return entry->texture;
 }
 
