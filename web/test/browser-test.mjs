@@ -1008,7 +1008,7 @@ function printFigures({ game, bare }) {
   target(game.heap <= kTargets.heap, `wasm heap at most ${kTargets.heap / 2 ** 20} MiB`,
     `${(game.heap / 2 ** 20).toFixed(1)} MiB`);
   // page: its script runs; glue: the module's; run: wasm and data are in; storage: the saved progress is
-  // loaded; main, window (canvas and WebGL), scene (built); first-frame: drawn whole.
+  // loaded; main, window (canvas and WebGL), scene (built); first-frame: drawn whole; the art rasterised by then.
   const marks = Object.entries(game.marks).map(([name, value]) => `${name} ${value.toFixed(0)}`).join(', ');
   console.log(`      before the first frame (median ms from navigation): ${marks}`);
 }

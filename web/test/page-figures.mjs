@@ -40,9 +40,11 @@ async function firstVisit(browser, url, { viewport, network = null, timeout }) {
       }
       const art = performance.getEntriesByType('measure')
         .filter((entry) => entry.name.startsWith('dicegame:art ') && entry.startTime + entry.duration <= firstFrame);
+      // Rasters are made several at a time, so their span says more than the sum of their times.
       if (art.length > 0) {
         marks['art rasters'] = art.length;
-        marks['art drawing ms'] = art.reduce((sum, entry) => sum + entry.duration, 0);
+        marks['art from'] = Math.min(...art.map((entry) => entry.startTime));
+        marks['art until'] = Math.max(...art.map((entry) => entry.startTime + entry.duration));
       }
       return { firstFrame, heap: Module.HEAP8.length, files, marks };
     });
@@ -64,7 +66,7 @@ async function visits(browser, url, count, options) {
 }
 
 // Both pages (name: url) measured in one run; returns { game, bare }, each with download, localFrame, slowFrame,
-// heap and the median marks of the local visits (milliseconds from navigation, and the art's count and time).
+// heap and the median marks of the local visits (milliseconds from navigation; the art's count and span).
 export async function measurePages(browser, pages, { viewport, localRuns = 5, slowRuns = 1, timeout = 60000 }) {
   const figures = {};
   for (const [name, url] of Object.entries(pages)) {
