@@ -3,8 +3,9 @@
 // 127.0.0.1, starts a game, drags pieces onto free tiles with real touch events (one lift canceled),
 // lifts two fingers in one touchend outside the canvas, follows a resize, reloads and resumes, reloads in
 // the middle of a save, keeps the mutes and the theme choices over a reload, runs without browser storage,
-// plays by mouse in a desktop window, plays in two tabs, one at a time, checks the manifest, plays a second
-// visit with the server gone, and takes a new version of the site on the visit after one that found it.
+// plays by mouse in a desktop window, plays in two tabs, one at a time, checks the art's rasters at DPR 1, 2
+// and 3, checks the manifest, plays a second visit with the server gone, and takes a new version of the site
+// on the visit after one that found it.
 // Prints the download size, the time to the first frame (on localhost and on a slow 4G link), the wasm
 // heap and the frame times, each beside the bare SDL2 page's and against its target, and writes
 // screenshots beside the site.
@@ -146,10 +147,10 @@ const kBrowserNotices = [/^Ignored attempt to cancel a touchcancel event with ca
 
 // A page of a fresh context, a phone unless asked for a desktop browser, that records the error lines and
 // counts dialogs.
-async function openPage(browser, { withoutStorage = false, desktop = false, adBreak = false } = {}) {
+async function openPage(browser, { withoutStorage = false, desktop = false, adBreak = false, pixelRatio = 3 } = {}) {
   const context = await browser.newContext(desktop
     ? { viewport: kDesktopViewport, deviceScaleFactor: 1 }
-    : { viewport: kViewport, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    : { viewport: kViewport, deviceScaleFactor: pixelRatio, hasTouch: true, isMobile: true });
   if (withoutStorage) {
     await context.addInitScript(() => {
       Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('denied', 'SecurityError'); } });
@@ -892,6 +893,39 @@ async function desktopMouse(browser, url) {
   return desk;
 }
 
+// Art as sharp as the screen at any pixel ratio: the canvas has the device's own pixels, and each SVG is
+// rasterised at the scale that fills them with the game's 1080 x 1920 reference screen, not stretched from
+// one fixed raster. Writes a screenshot of each.
+const kArtProbe = 'art/board/tile.svg';
+async function artAtEachPixelRatio(browser, url) {
+  const probeWidth = Number(/\swidth="([\d.]+)"/.exec(readFileSync(path.join(here, '..', '..', 'assets', kArtProbe),
+    'utf8'))[1]);
+  const scales = {};
+  for (const ratio of [1, 2, 3]) {
+    const phone = await openPage(browser, { pixelRatio: ratio });
+    try {
+      await loadGame(phone, url);
+      const seen = await phone.page.evaluate((probe) => {
+        const box = Module.canvas.getBoundingClientRect();
+        return { canvas: [Module.canvas.width, Module.canvas.height], css: [box.width, box.height],
+          art: Module.dicegameArtSize(probe) };
+      }, kArtProbe);
+      const [width, height] = seen.canvas;
+      check(width === Math.round(seen.css[0] * ratio) && height === Math.round(seen.css[1] * ratio),
+        `at DPR ${ratio} the canvas has the screen's pixels`, `${width}x${height} for ${seen.css.join('x')} CSS px`);
+      const scale = Math.min(width / 1080, height / 1920);
+      check(seen.art !== null && Math.abs(seen.art[2] - scale) < 1e-6 && seen.art[0] === Math.round(probeWidth * scale),
+        `at DPR ${ratio} the art is rasterised for the screen's pixels`, JSON.stringify(seen.art));
+      scales[ratio] = seen.art?.[2];
+      await phone.page.screenshot({ path: path.join(outputDir, `browser-test-dpr${ratio}.png`) });
+    } finally {
+      await phone.context.close();
+    }
+  }
+  check(Math.abs(scales[3] / scales[1] - 3) < 0.01, 'the art at DPR 3 has three times the pixels of DPR 1 across',
+    `${scales[1]} and ${scales[3]}`);
+}
+
 // Starts a game from wherever a visit lands (menu, first-run card) and drops one piece by touch.
 async function playOneMove(phone) {
   if (!(await menuReady(phone.page))) return false;
@@ -1039,6 +1073,7 @@ try {
   await (await twoTabs(browser, url)).context.close();
   for (const withAdBreak of [true, false]) await (await advertisements(browser, url, withAdBreak)).context.close();
   await (await firstGoal(browser, url)).context.close();
+  await artAtEachPixelRatio(browser, url);
   await offlineAndUpdate(browser);
 } catch (error) {
   if (!(error instanceof FiguresOnly)) check(false, 'browser test ran to the end', error.stack);
