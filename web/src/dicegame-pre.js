@@ -230,6 +230,13 @@
     return 1;
   }
 
+  // Whether artState has its last word for the raster, without wanting it: the game's work ahead of need
+  // (engine::TextureWarmUp) takes the rasters as the page makes them.
+  Module['dicegameArtReady'] = function (path) {
+    var entry = art.entries[path];
+    return !entry || entry.state === 'ready' || entry.state === 'failed' || entry.state === 'handed';
+  };
+
   function handedOver(entry) {
     if (entry.bitmap) entry.bitmap.close();
     entry.bitmap = null;

@@ -18,6 +18,9 @@ struct Image {
     // Puts the whole image straight into the renderer's texture bound at the time of the call (the
     // browser's rasters, into WebGL), with a pixel source's answers.
     using TextureUpload = std::function<Rows()>;
+    // Whether asking the source now would get its last word (its pixels, or that there are none), found
+    // out without hurrying pixels still to be made, as asking the source would.
+    using ReadyCheck = std::function<bool()>;
 
     int width = 0;
     int height = 0;
@@ -30,6 +33,8 @@ struct Image {
     PixelSource source{};
     // Beside a source, the faster way for a renderer that can bind its textures; the source serves the rest.
     TextureUpload upload{};
+    // Beside a source, for work done ahead of need (no check: ask the source).
+    ReadyCheck ready{};
 
     // Nothing when the file is missing or not a readable image, and always nothing in the browser.
     static std::optional<Image> LoadPng(const std::filesystem::path& file);

@@ -88,6 +88,13 @@ void SpriteLibrary::SetArtFormat(std::string extension, Loader loader) {
 
 void SpriteLibrary::ResetArtFormat() { SetArtFormat(kPngExtension, LoadPngArt); }
 
+void SpriteLibrary::LoadedImages(std::vector<const Image*>& images) {
+    images.clear();
+    for (const auto& [id, image] : library().images) {
+        if (image) images.push_back(image.get());
+    }
+}
+
 void SpriteLibrary::Clear() {
     Library& lib = library();
     lib.sprites.clear();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/Sprite.h"
 
@@ -31,6 +32,8 @@ public:
     // The placeholder image under a name of its own, for a slot the catalogue leaves without art. Nothing
     // is logged: whoever found the gap reported it.
     static const Sprite* Placeholder(std::string_view spriteName);
+    // The images of the files loaded so far (not the placeholder), in a fixed order, into `images`.
+    static void LoadedImages(std::vector<const Image*>& images);
     // Drops every image and sprite; pointers handed out before are dangling afterwards.
     static void Clear();
 };

@@ -216,6 +216,13 @@ SDL_Texture* Renderer2D::TextureFor(const Image& image) {
     return texture;
 }
 
+void Renderer2D::Prepare(const Image& image) {
+    if (Prepared(image)) return;
+    bool ready = true;
+    SDL_Texture* texture = CreateTexture(image, ready);
+    if (ready) textures_.emplace(&image, texture);
+}
+
 SDL_Texture* Renderer2D::GlyphTextureFor(const Font& font) {
     auto entry = std::find_if(glyphTextures_.begin(), glyphTextures_.end(),
                               [&font](const GlyphTexture& g) { return g.font == &font; });

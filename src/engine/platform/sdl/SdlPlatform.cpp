@@ -129,9 +129,12 @@ void SdlPlatform::WaitForFrameTime(double targetSeconds) const {
 void SdlPlatform::Render(Scene& scene) {
     sceneRenderer_.Render(scene, *renderer2D_);
     SDL_RenderPresent(renderer_);
+    const bool whole = renderer2D_->TakeSkippedArt() == 0;
 #ifdef __EMSCRIPTEN__
-    WebArt::FrameDrawn(renderer2D_->TakeSkippedArt() == 0);
+    WebArt::FrameDrawn(whole);
 #endif
+    if (shownWhole_) warmUp_.Step(*renderer2D_);
+    shownWhole_ = shownWhole_ || whole;
 }
 
 }  // namespace engine

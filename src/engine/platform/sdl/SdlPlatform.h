@@ -9,6 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlTouchTracker.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/TextureWarmUp.h"
 
 namespace engine {
 
@@ -52,6 +53,9 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Renderer2D> renderer2D_;
     SceneRenderer sceneRenderer_;
+    // From the first frame drawn whole on, so it never delays that one.
+    TextureWarmUp warmUp_;
+    bool shownWhole_ = false;
     SdlTouchTracker touches_;
     uint64_t lastFrameCounter_ = 0;
     bool videoInitialised_ = false;

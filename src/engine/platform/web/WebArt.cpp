@@ -28,6 +28,10 @@ EM_JS(int, dicegame_art_rows, (const char* path, int first, int count, uint8_t* 
 EM_JS(int, dicegame_art_upload, (const char* path),
       { return Module["dicegameArtUpload"](UTF8ToString(path)); });
 
+// Whether the answers above are final for the raster, without moving it up the page's queue.
+EM_JS(bool, dicegame_art_ready, (const char* path),
+      { return Module["dicegameArtReady"](UTF8ToString(path)); });
+
 EM_JS(void, dicegame_frame_drawn, (bool whole), { Module["dicegameFrameDrawn"](!!whole); });
 
 Image::Rows RowsFor(int answer) {
@@ -53,6 +57,7 @@ std::optional<Image> WebArt::Find(const std::string& relativePath) {
         return RowsFor(dicegame_art_rows(relativePath.c_str(), first, count, into));
     };
     image.upload = [relativePath] { return RowsFor(dicegame_art_upload(relativePath.c_str())); };
+    image.ready = [relativePath] { return dicegame_art_ready(relativePath.c_str()); };
     return image;
 }
 

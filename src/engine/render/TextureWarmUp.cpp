@@ -1,0 +1,37 @@
+#include "engine/render/TextureWarmUp.h"
+
+#include <algorithm>
+
+#include "engine/assets/SpriteLibrary.h"
+#include "engine/render/Renderer2D.h"
+
+namespace engine {
+
+int TextureWarmUp::Step(Renderer2D& renderer) {
+    SpriteLibrary::LoadedImages(images_);
+    if (hurried_ != nullptr && std::find(images_.begin(), images_.end(), hurried_) == images_.end())
+        hurried_ = nullptr;
+    if (hurried_ != nullptr && renderer.Prepared(*hurried_)) hurried_ = nullptr;
+    int made = 0;
+    int looks = 0;
+    for (size_t seen = 0; seen < images_.size() && made < kTexturesPerFrame && looks < kLooksPerFrame;
+         ++seen) {
+        const Image& image = *images_[next_++ % images_.size()];
+        if (renderer.Prepared(image)) continue;
+        ++looks;
+        if (image.source && image.ready && !image.ready()) {
+            // Asking for its pixels hurries them: one at a time, so the page makes the rasters of the
+            // art in use first, and all without waiting for idle moments a busy page may not have.
+            if (hurried_ == nullptr) {
+                renderer.Prepare(image);
+                hurried_ = &image;
+            }
+            continue;
+        }
+        renderer.Prepare(image);
+        if (renderer.Prepared(image)) ++made;
+    }
+    return made;
+}
+
+}  // namespace engine
