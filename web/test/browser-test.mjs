@@ -8,7 +8,8 @@
 // on the visit after one that found it.
 // Prints the download size, the time to the first frame (on localhost and on a slow 4G link), the wasm
 // heap and the frame times, each beside the bare SDL2 page's and against its target, and writes
-// screenshots beside the site.
+// screenshots beside the site. One file on purpose: the scenarios share one server, one browser and the
+// finger, drop and state helpers, and later ones build on what the first game left in storage.
 //
 //   node test/browser-test.mjs [SITE_DIR [BARE_SITE_DIR]]  (default: ../build/web/site, its bare-site sibling)
 // Settings: CHROMIUM_PATH (default: chromium on PATH); FIGURES_ONLY=1 measures the first visits and stops,
