@@ -27,9 +27,8 @@ SDL_Vertex Vertex(float x, float y, SDL_Color color, float u, float v) { return 
 // the heap beside its texture.
 constexpr int kStripBytes = 1 << 20;
 
-// Whether the source has the image's pixels now; `ready` turns false when they are still being made.
-bool SourceHasPixels(const Image& image, bool& ready) {
-    const Image::Rows rows = image.source(0, 0, nullptr);
+// Whether a source's answer carried the pixels; `ready` turns false when they are still being made.
+bool PixelsCame(Image::Rows rows, bool& ready) {
     if (rows == Image::Rows::Copied) return true;
     ready = rows == Image::Rows::Missing;
     return false;
@@ -203,24 +202,21 @@ void Renderer2D::DrawQuad(SDL_Texture* texture, const std::array<SDL_Vertex, 4>&
 }
 
 SDL_Texture* Renderer2D::TextureFor(const Image& image) {
-    auto it = textures_.find(&image);
-    if (it != textures_.end()) return it->second;
+    if (auto it = textures_.find(&image); it != textures_.end()) return it->second;
+    if (!Prepare(image)) {
+        ++skippedArt_;
+        return nullptr;
+    }
+    return textures_.at(&image);
+}
+
+bool Renderer2D::Prepare(const Image& image) {
+    if (Prepared(image)) return true;
     bool ready = true;
     SDL_Texture* texture = CreateTexture(image, ready);
     // A failure is remembered too, so a bad image is not retried every frame; art still being made is.
-    if (ready) {
-        textures_.emplace(&image, texture);
-    } else {
-        ++skippedArt_;
-    }
-    return texture;
-}
-
-void Renderer2D::Prepare(const Image& image) {
-    if (Prepared(image)) return;
-    bool ready = true;
-    SDL_Texture* texture = CreateTexture(image, ready);
     if (ready) textures_.emplace(&image, texture);
+    return ready;
 }
 
 SDL_Texture* Renderer2D::GlyphTextureFor(const Font& font) {
@@ -271,9 +267,7 @@ bool Renderer2D::UploadStraight(SDL_Texture* texture, const Image& image, bool& 
     if (!image.upload || SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return false;
     const Image::Rows rows = image.upload();
     SDL_GL_UnbindTexture(texture);
-    if (rows == Image::Rows::Copied) return true;
-    ready = rows == Image::Rows::Missing;
-    return false;
+    return PixelsCame(rows, ready);
 }
 
 bool Renderer2D::UploadFromSource(SDL_Texture* texture, const Image& image, SDL_Point at, bool& ready) {
@@ -282,11 +276,7 @@ bool Renderer2D::UploadFromSource(SDL_Texture* texture, const Image& image, SDL_
     strip_.resize(std::max(strip_.size(), static_cast<size_t>(stripRows) * static_cast<size_t>(rowBytes)));
     for (int first = 0; first < image.height; first += stripRows) {
         const int count = std::min(stripRows, image.height - first);
-        const Image::Rows rows = image.source(first, count, strip_.data());
-        if (rows != Image::Rows::Copied) {
-            ready = rows == Image::Rows::Missing;
-            return false;
-        }
+        if (!PixelsCame(image.source(first, count, strip_.data()), ready)) return false;
         const SDL_Rect rect{at.x, at.y + first, image.width, count};
         SDL_UpdateTexture(texture, &rect, strip_.data(), rowBytes);
     }
@@ -306,7 +296,7 @@ SDL_Texture* Renderer2D::NewTexture(int width, int height) const {
 SDL_Texture* Renderer2D::CreateTexture(const Image& image, bool& ready) {
     if (image.width <= 0 || image.height <= 0) return nullptr;
     // Art still being made costs no texture (nor a strip) in the frames that wait for it.
-    if (image.source && !SourceHasPixels(image, ready)) return nullptr;
+    if (image.source && !PixelsCame(image.source(0, 0, nullptr), ready)) return nullptr;
     SDL_Texture* texture = NewTexture(image.width, image.height);
     if (texture == nullptr) return nullptr;
     if (!image.source) {

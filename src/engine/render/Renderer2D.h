@@ -49,8 +49,9 @@ public:
     void DrawText(std::string_view utf8, const SDL_FRect& boxTopLeftPx, float pixelSize, const Color& color,
                   HorizontalAlign horizontal, VerticalAlign vertical, bool bold, bool wrap);
     // Makes the image's texture now, if it has none yet and its pixels are there, so its first draw
-    // costs nothing more. Art still being made is left for later and counts as no skipped draw.
-    void Prepare(const Image& image);
+    // costs nothing more. Art still being made is left for later and counts as no skipped draw. True
+    // once the image is settled (see Prepared).
+    bool Prepare(const Image& image);
     // Whether the image's texture is made, or was found impossible (a failure is not tried again).
     bool Prepared(const Image& image) const { return textures_.contains(&image); }
     // Glyph regions copied into this renderer's textures so far: each glyph once per atlas generation.

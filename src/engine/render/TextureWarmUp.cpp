@@ -28,8 +28,7 @@ int TextureWarmUp::Step(Renderer2D& renderer) {
             }
             continue;
         }
-        renderer.Prepare(image);
-        if (renderer.Prepared(image)) ++made;
+        if (renderer.Prepare(image)) ++made;
     }
     return made;
 }
