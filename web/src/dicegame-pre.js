@@ -117,10 +117,8 @@
   // page is idle, so a later screen finds its art ready. Pixels are let go once handed over.
   var kAssetRoot = '/assets/';
   var kReferenceScreen = [1080, 1920];
-  // Rasters asked for at once are drawn many at a time, so the browser always has the next one to make.
-  var kDrawnAtOnce = 16;
   var art = { scale: null, entries: {}, wanted: [], later: [], drawing: 0, shown: false, idleQueued: false,
-    decoder: new TextDecoder() };
+    sheetQueued: false, decoder: new TextDecoder() };
 
   function artScale() {
     var box = Module['canvas'].getBoundingClientRect();
@@ -139,36 +137,108 @@
 
   // An entry goes new -> (wanted ->) drawing -> ready -> handed, or to failed. The browser draws an SVG
   // at the size asked for when it makes a bitmap of it, and the bitmap goes into the game's WebGL texture
-  // as it is: no copy through the wasm heap.
-  function rasterise(path) {
-    var entry = art.entries[path];
-    entry.state = 'drawing';
+  // as it is: no copy through the wasm heap. Art asked for together is drawn from one sheet (sheetOf):
+  // each SVG image is a document of its own to the browser, and making one costs more than drawing most
+  // small art; each piece is still rasterised on its own, in parallel, as a crop of the sheet.
+  function rasterise(paths) {
+    var entries = paths.map(function (path) {
+      var entry = art.entries[path];
+      entry.state = 'drawing';
+      return entry;
+    });
     art.drawing++;
-    var url = URL.createObjectURL(new Blob([entry.svg], { type: 'image/svg+xml' }));
-    var image = new Image();
-    image.src = url;
-    var started;
-    return image.decode().then(function () {
-      started = performance.now();
-      return createImageBitmap(image, { resizeWidth: entry.width, resizeHeight: entry.height, resizeQuality: 'high' });
-    }).then(function (bitmap) {
-      entry.bitmap = bitmap;
-      entry.state = 'ready';
-      performance.measure('dicegame:art ' + path, { start: started, end: performance.now() });
-    }).catch(function (error) {
-      entry.state = 'failed';
-      err('[error] Could not draw ' + path + ' (' + describe(error) + ')');
+    var started = performance.now();
+    drawTogether(entries).then(function (bitmaps) {
+      entries.forEach(function (entry, i) {
+        if (!(bitmaps[i] instanceof ImageBitmap)) {
+          failed(entry, bitmaps[i]);
+          return;
+        }
+        entry.bitmap = bitmaps[i];
+        entry.state = 'ready';
+        performance.measure('dicegame:art ' + entry.path, { start: started, end: performance.now() });
+      });
+    }, function (error) {
+      // One broken file spoils the whole sheet: each piece is tried again alone, so only it goes without.
+      if (paths.length === 1) failed(entries[0], error);
+      else paths.forEach(function (path) { rasterise([path]); });
     }).then(function () {
-      URL.revokeObjectURL(url);
-      entry.svg = null;
+      entries.forEach(function (entry) { if (entry.state !== 'drawing') entry.svg = null; });
       art.drawing--;
       drawNext();
     });
   }
 
-  // What the game asked for first; the rest only once the game shows, one raster per idle moment.
+  // A bitmap for each entry, or the error that kept it from being made, in their order; fails as a whole
+  // when the sheet cannot be read.
+  function drawTogether(entries) {
+    var sheet = sheetOf(entries);
+    var url = URL.createObjectURL(new Blob([sheet.text], { type: 'image/svg+xml' }));
+    var image = new Image();
+    image.src = url;
+    return image.decode().then(function () {
+      return Promise.all(entries.map(function (entry, i) {
+        var at = sheet.places[i];
+        return createImageBitmap(image, at[0], at[1], entry.width, entry.height)
+          .catch(function (error) { return error; });
+      }));
+    }).finally(function () { URL.revokeObjectURL(url); });
+  }
+
+  function failed(entry, error) {
+    entry.state = 'failed';
+    err('[error] Could not draw ' + entry.path + ' (' + describe(error) + ')');
+  }
+
+  // The pieces in columns, each at its raster's own size in whole pixels, a pixel apart.
+  var kSheetHeight = 8192;
+  function sheetOf(entries) {
+    var places = [], parts = [], left = 0, top = 0, columnWidth = 0, width = 0, height = 0;
+    entries.forEach(function (entry, n) {
+      if (top > 0 && top + entry.height > kSheetHeight) {
+        left += columnWidth + 1;
+        top = 0;
+        columnWidth = 0;
+      }
+      places.push([left, top]);
+      parts.push(nested(entry, 'p' + n + '-', left, top));
+      columnWidth = Math.max(columnWidth, entry.width);
+      width = Math.max(width, left + entry.width);
+      height = Math.max(height, top + entry.height);
+      top += entry.height + 1;
+    });
+    return { places: places, text: '<svg xmlns="http://www.w3.org/2000/svg" width="' + width + '" height="' +
+      height + '">' + parts.join('') + '</svg>' };
+  }
+
+  // A file as a nested <svg>, which maps its viewBox onto its box as a bitmap resized from the file would
+  // and clips what lies outside it; its ids are made its own, so two pieces' definitions cannot meet.
+  function nested(entry, prefix, left, top) {
+    var text = art.decoder.decode(entry.svg);
+    var root = /<svg\b[^>]*>/.exec(text);
+    var closed = /\/>$/.test(root[0]);
+    var body = closed ? '' : text.slice(root.index + root[0].length, text.lastIndexOf('</svg>'));
+    var tag = root[0].replace(/\/?>$/, '').replace(/\s(width|height|x|y|preserveAspectRatio)="[^"]*"/g, '');
+    if (!/\sviewBox=/.test(tag)) tag += ' viewBox="0 0 ' + entry.size[0] + ' ' + entry.size[1] + '"';
+    tag += ' x="' + left + '" y="' + top + '" width="' + entry.width + '" height="' + entry.height +
+      '" preserveAspectRatio="none">';
+    return (tag + body + '</svg>').replace(/(\s)id="/g, '$1id="' + prefix).replace(/url\(#/g, 'url(#' + prefix)
+      .replace(/href="#/g, 'href="#' + prefix);
+  }
+
+  // What the game asks for in one frame is drawn as one sheet, once the frame is over; the rest only once
+  // the game shows, one raster per idle moment.
   function drawNext() {
-    while (art.wanted.length > 0 && art.drawing < kDrawnAtOnce) rasterise(art.wanted.shift());
+    if (art.wanted.length > 0) {
+      if (!art.sheetQueued) {
+        art.sheetQueued = true;
+        queueMicrotask(function () {
+          art.sheetQueued = false;
+          rasterise(art.wanted.splice(0));
+        });
+      }
+      return;
+    }
     if (!art.shown || art.drawing > 0 || art.idleQueued) return;
     while (art.later.length > 0 && art.entries[art.later[0]].state !== 'new') art.later.shift();
     var path = art.later.shift();
@@ -176,7 +246,7 @@
     art.idleQueued = true;
     whenIdle(function () {
       art.idleQueued = false;
-      if (art.entries[path].state === 'new') rasterise(path);
+      if (art.entries[path].state === 'new') rasterise([path]);
       else drawNext();
     });
   }
@@ -192,6 +262,14 @@
     drawNext();
   }
 
+  function artEntry(path, bytes) {
+    var size = svgSize(bytes);
+    return size && {
+      path: path, svg: bytes, size: size, bitmap: null, pixels: null, state: 'new',
+      width: Math.max(1, Math.round(size[0] * art.scale)), height: Math.max(1, Math.round(size[1] * art.scale)),
+    };
+  }
+
   // The preloaded files pass through here as they arrive (emcc --use-preload-plugins); none is held back.
   var kArtFile = new RegExp('^' + kAssetRoot + '(art/.*\\.svg)$');
   var artPlugin = {
@@ -202,14 +280,11 @@
         art.scale = artScale();
         performance.mark('dicegame:data');
       }
-      var size = svgSize(bytes);
-      if (!size) {
+      var entry = artEntry(path, bytes);
+      if (!entry) {
         err('[error] ' + path + ' gives no width and height: it is left out');
       } else {
-        art.entries[path] = {
-          svg: bytes, bitmap: null, pixels: null, state: 'new',
-          width: Math.max(1, Math.round(size[0] * art.scale)), height: Math.max(1, Math.round(size[1] * art.scale)),
-        };
+        art.entries[path] = entry;
         art.later.push(path);
       }
       onload(bytes);
@@ -334,6 +409,12 @@
     events: function () { return (Module['dicegameEvents'] || []).slice(); },
     // Milliseconds from navigation to the end of the first frame; null before it.
     firstFrameTime: function () { return frames.first; },
+    // SVG files drawn together as the game's art is, a bitmap each (or the error): the way to check that
+    // a sheet draws each piece as it would be drawn alone.
+    drawTogether: function (texts) {
+      var encoder = new TextEncoder();
+      return drawTogether(texts.map(function (text, i) { return artEntry('piece ' + i, encoder.encode(text)); }));
+    },
     // Frame intervals and the time spent in each frame, in milliseconds, the newest last.
     frameTimes: function () { return { intervals: frames.intervals.slice(), work: frames.work.slice() }; },
     resetFrameTimes: function () { frames.intervals = []; frames.work = []; frames.lastStart = null; },

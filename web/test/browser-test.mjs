@@ -918,6 +918,7 @@ async function artAtEachPixelRatio(browser, url) {
       check(seen.art !== null && Math.abs(seen.art[2] - scale) < 1e-6 && seen.art[0] === Math.round(probeWidth * scale),
         `at DPR ${ratio} the art is rasterised for the screen's pixels`, JSON.stringify(seen.art));
       scales[ratio] = seen.art?.[2];
+      if (ratio === 3) await artDrawnTogether(phone.page);
       await phone.page.screenshot({ path: path.join(outputDir, `browser-test-dpr${ratio}.png`) });
     } finally {
       await phone.context.close();
@@ -925,6 +926,37 @@ async function artAtEachPixelRatio(browser, url) {
   }
   check(Math.abs(scales[3] / scales[1] - 3) < 0.01, 'the art at DPR 3 has three times the pixels of DPR 1 across',
     `${scales[1]} and ${scales[3]}`);
+}
+
+// The page draws art asked for together from one sheet: each piece must come out as it does drawn alone,
+// although the files share ids (the two buttons both define "face", in their own colours).
+const kSharedIdArt = ['ui/button_grey.svg', 'ui/button_green.svg', 'ui/panel.svg', 'board/board_frame.svg',
+  'backgrounds/classic.svg'];
+async function artDrawnTogether(page) {
+  const texts = kSharedIdArt.map((name) => readFileSync(path.join(here, '..', '..', 'assets', 'art', name), 'utf8'));
+  const differences = await page.evaluate(async (texts) => {
+    const pixels = (source) => {
+      const canvas = new OffscreenCanvas(source.width, source.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(source, 0, 0);
+      return context.getImageData(0, 0, source.width, source.height).data;
+    };
+    const together = await window.dicegame.drawTogether(texts);
+    return Promise.all(texts.map(async (text, i) => {
+      if (!(together[i] instanceof ImageBitmap)) return String(together[i]);
+      const image = new Image();
+      image.src = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
+      await image.decode();
+      const alone = await createImageBitmap(image, { resizeWidth: together[i].width, resizeHeight: together[i].height,
+        resizeQuality: 'high' });
+      const [a, b] = [pixels(alone), pixels(together[i])];
+      let largest = 0;
+      for (let k = 0; k < a.length; k++) largest = Math.max(largest, Math.abs(a[k] - b[k]));
+      return largest;
+    }));
+  }, texts);
+  check(differences.every((difference) => difference <= 2), 'art drawn together on one sheet is the art drawn alone',
+    kSharedIdArt.map((name, i) => `${name}: ${differences[i]}`).join(', '));
 }
 
 // Starts a game from wherever a visit lands (menu, first-run card) and drops one piece by touch.
