@@ -62,7 +62,10 @@ Renderer2D::~Renderer2D() {
     for (GlyphTexture& glyphs : glyphTextures_) SDL_DestroyTexture(glyphs.texture);
 }
 
-int Renderer2D::TakeSkippedArt() { return std::exchange(skippedArt_, 0); }
+int Renderer2D::TakeSkippedArt() {
+    askedForArt_ = false;
+    return std::exchange(skippedArt_, 0);
+}
 
 int Renderer2D::width() const {
     int w = 0;
@@ -124,7 +127,7 @@ void Renderer2D::DrawImage(const Image& image, const SDL_FRect& dest, const Colo
 void Renderer2D::DrawText(std::string_view utf8, const SDL_FRect& box, float pixelSize, const Color& color,
                           HorizontalAlign horizontal, VerticalAlign vertical, bool bold, bool wrap) {
     Font* font = Font::Get(bold);
-    if (font == nullptr || utf8.empty() || pixelSize <= 0) return;
+    if (askedForArt_ || font == nullptr || utf8.empty() || pixelSize <= 0) return;
     TextLayout::BreakLines(utf8, *font, pixelSize, box.w, wrap, lines_);
     const SDL_Color sdlColor = ToSdl(color);
     // A text that filled the atlas on the way lost its first glyphs when it started over: once more, the
@@ -205,6 +208,7 @@ SDL_Texture* Renderer2D::TextureFor(const Image& image) {
     if (auto it = textures_.find(&image); it != textures_.end()) return it->second;
     if (!Prepare(image)) {
         ++skippedArt_;
+        askedForArt_ = awaited_.insert(&image).second || askedForArt_;
         return nullptr;
     }
     return textures_.at(&image);
@@ -215,7 +219,10 @@ bool Renderer2D::Prepare(const Image& image) {
     bool ready = true;
     SDL_Texture* texture = CreateTexture(image, ready);
     // A failure is remembered too, so a bad image is not retried every frame; art still being made is.
-    if (ready) textures_.emplace(&image, texture);
+    if (ready) {
+        textures_.emplace(&image, texture);
+        awaited_.erase(&image);
+    }
     return ready;
 }
 

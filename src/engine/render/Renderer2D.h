@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/assets/Image.h"
@@ -33,7 +34,8 @@ public:
     Renderer2D& operator=(const Renderer2D&) = delete;
 
     SDL_Renderer* sdl() const { return renderer_; }
-    // How many draws were skipped since the last call because their art was still being made.
+    // How many draws were skipped since the last call because their art was still being made. Called once
+    // a frame: it also ends the frame that DrawText tells apart.
     int TakeSkippedArt();
     int width() const;
     int height() const;
@@ -45,7 +47,10 @@ public:
     void DrawSprite(const Sprite& sprite, Vector2 centerPx, Vector2 sizePx, float rotationDegrees,
                     const Color& tint, bool flipX = false);
     void DrawImage(const Image& image, const SDL_FRect& destTopLeftPx, const Color& tint);
-    // Lines are placed in the box by the alignments and may overflow it; nothing is shrunk.
+    // Lines are placed in the box by the alignments and may overflow it; nothing is shrunk. A frame that
+    // has just asked for art it lacks draws no more text: it is not whole, so not shown, and its text is
+    // what costs most in it; the art is asked for sooner, and the next frame makes the text while the
+    // art is being made.
     void DrawText(std::string_view utf8, const SDL_FRect& boxTopLeftPx, float pixelSize, const Color& color,
                   HorizontalAlign horizontal, VerticalAlign vertical, bool bold, bool wrap);
     // Makes the image's texture now, if it has none yet and its pixels are there, so its first draw
@@ -91,6 +96,9 @@ private:
     std::vector<GlyphTexture> glyphTextures_;
     size_t glyphUploads_ = 0;
     int skippedArt_ = 0;
+    // The images whose art was asked for and is not there yet, and whether this frame asked anew.
+    std::unordered_set<const Image*> awaited_;
+    bool askedForArt_ = false;
     // Reused by every text drawn, so the steady state does not allocate.
     std::vector<TextLayout::Line> lines_;
     std::vector<SDL_Vertex> textVertices_;

@@ -76,6 +76,33 @@ TEST_F(PixelSourceTest, ArtNotReadyIsSkippedThenDrawnWholeOnceItIs) {
     EXPECT_EQ(art.calls, afterUpload) << "the texture is kept: the pixels are asked for once";
 }
 
+TEST_F(PixelSourceTest, AFrameThatAsksForArtLeavesItsLaterTextToTheNextFrame) {
+    HeldArt art;
+    const auto frame = [&] {
+        target.renderer().TakeSkippedArt();
+        target.renderer().Clear({0, 0, 0, 1});
+        target.renderer().DrawText("##", {0, 0, 64, 32}, 28, {1, 1, 1, 1}, HorizontalAlign::Left,
+                                   VerticalAlign::Top, false, false);
+        target.renderer().DrawImage(art.image, {0, 0, 64, 64}, {1, 1, 1, 1});
+        target.renderer().DrawText("##", {0, 32, 64, 32}, 28, {1, 1, 1, 1}, HorizontalAlign::Left,
+                                   VerticalAlign::Top, false, false);
+    };
+    const auto lit = [this](int top) {
+        int count = 0;
+        for (int y = top; y < top + 32; ++y) {
+            for (int x = 0; x < 64; ++x) count += target.Pixel(x, y) != kClear;
+        }
+        return count;
+    };
+    frame();
+    EXPECT_GT(lit(0), 0) << "text ahead of the ask is drawn";
+    EXPECT_EQ(lit(32), 0) << "text after it waits";
+    // The next frame still lacks the same art but asks for nothing new: all its text is drawn.
+    frame();
+    EXPECT_GT(lit(0), 0);
+    EXPECT_GT(lit(32), 0);
+}
+
 TEST_F(PixelSourceTest, ArtWithAStraightUploadComesOverItsRowsWhereTexturesCannotBeBound) {
     HeldArt art;
     art.answer = Image::Rows::Copied;
