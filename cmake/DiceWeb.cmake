@@ -148,6 +148,9 @@ function(dice_add_web_page target)
         -sINITIAL_MEMORY=${DICE_WEB_INITIAL_MEMORY}
         # The game allocates little and seldom: the small allocator is enough.
         -sMALLOC=emmalloc
+        # WebGL extensions are turned on one by one, a round trip to the GPU each, and SDL's GLES2 renderer
+        # uses none: the window opens about 40 ms sooner without them.
+        -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
         -lidbfs.js
         "--pre-js=${pre_js}"
         # The page rasterises the art as its files arrive (dicegame-pre.js).

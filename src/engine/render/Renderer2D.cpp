@@ -127,7 +127,7 @@ void Renderer2D::DrawImage(const Image& image, const SDL_FRect& dest, const Colo
 void Renderer2D::DrawText(std::string_view utf8, const SDL_FRect& box, float pixelSize, const Color& color,
                           HorizontalAlign horizontal, VerticalAlign vertical, bool bold, bool wrap) {
     Font* font = Font::Get(bold);
-    if (askedForArt_ || font == nullptr || utf8.empty() || pixelSize <= 0) return;
+    if ((askedForArt_ && !framesShown_) || font == nullptr || utf8.empty() || pixelSize <= 0) return;
     TextLayout::BreakLines(utf8, *font, pixelSize, box.w, wrap, lines_);
     const SDL_Color sdlColor = ToSdl(color);
     // A text that filled the atlas on the way lost its first glyphs when it started over: once more, the

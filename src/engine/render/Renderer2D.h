@@ -47,16 +47,18 @@ public:
     void DrawSprite(const Sprite& sprite, Vector2 centerPx, Vector2 sizePx, float rotationDegrees,
                     const Color& tint, bool flipX = false);
     void DrawImage(const Image& image, const SDL_FRect& destTopLeftPx, const Color& tint);
-    // Lines are placed in the box by the alignments and may overflow it; nothing is shrunk. A frame that
-    // has just asked for art it lacks draws no more text: it is not whole, so not shown, and its text is
-    // what costs most in it; the art is asked for sooner, and the next frame makes the text while the
-    // art is being made.
+    // Lines are placed in the box by the alignments and may overflow it; nothing is shrunk. Until frames
+    // are shown, a frame that has just asked for art it lacks draws no more text: it is not whole, so not
+    // shown, and its text is what costs most in it; the art is asked for sooner, and the next frame makes
+    // the text while the art is being made.
     void DrawText(std::string_view utf8, const SDL_FRect& boxTopLeftPx, float pixelSize, const Color& color,
                   HorizontalAlign horizontal, VerticalAlign vertical, bool bold, bool wrap);
     // Makes the image's texture now, if it has none yet and its pixels are there, so its first draw
     // costs nothing more. Art still being made is left for later and counts as no skipped draw. True
     // once the image is settled (see Prepared).
     bool Prepare(const Image& image);
+    // From now on every frame is shown (the first whole one was): each draws all of its text.
+    void FramesShown() { framesShown_ = true; }
     // Whether the image's texture is made, or was found impossible (a failure is not tried again).
     bool Prepared(const Image& image) const { return textures_.contains(&image); }
     // Glyph regions copied into this renderer's textures so far: each glyph once per atlas generation.
@@ -99,6 +101,7 @@ private:
     // The images whose art was asked for and is not there yet, and whether this frame asked anew.
     std::unordered_set<const Image*> awaited_;
     bool askedForArt_ = false;
+    bool framesShown_ = false;
     // Reused by every text drawn, so the steady state does not allocate.
     std::vector<TextLayout::Line> lines_;
     std::vector<SDL_Vertex> textVertices_;

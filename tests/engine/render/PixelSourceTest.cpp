@@ -78,12 +78,12 @@ TEST_F(PixelSourceTest, ArtNotReadyIsSkippedThenDrawnWholeOnceItIs) {
 
 TEST_F(PixelSourceTest, AFrameThatAsksForArtLeavesItsLaterTextToTheNextFrame) {
     HeldArt art;
-    const auto frame = [&] {
+    const auto frame = [this](const Image& image) {
         target.renderer().TakeSkippedArt();
         target.renderer().Clear({0, 0, 0, 1});
         target.renderer().DrawText("##", {0, 0, 64, 32}, 28, {1, 1, 1, 1}, HorizontalAlign::Left,
                                    VerticalAlign::Top, false, false);
-        target.renderer().DrawImage(art.image, {0, 0, 64, 64}, {1, 1, 1, 1});
+        target.renderer().DrawImage(image, {0, 0, 64, 64}, {1, 1, 1, 1});
         target.renderer().DrawText("##", {0, 32, 64, 32}, 28, {1, 1, 1, 1}, HorizontalAlign::Left,
                                    VerticalAlign::Top, false, false);
     };
@@ -94,12 +94,18 @@ TEST_F(PixelSourceTest, AFrameThatAsksForArtLeavesItsLaterTextToTheNextFrame) {
         }
         return count;
     };
-    frame();
+    frame(art.image);
     EXPECT_GT(lit(0), 0) << "text ahead of the ask is drawn";
     EXPECT_EQ(lit(32), 0) << "text after it waits";
     // The next frame still lacks the same art but asks for nothing new: all its text is drawn.
-    frame();
+    frame(art.image);
     EXPECT_GT(lit(0), 0);
+    EXPECT_GT(lit(32), 0);
+
+    // Once frames are shown, a frame asking for new art keeps all of its text.
+    target.renderer().FramesShown();
+    HeldArt later;
+    frame(later.image);
     EXPECT_GT(lit(32), 0);
 }
 

@@ -134,6 +134,7 @@ void SdlPlatform::Render(Scene& scene) {
     WebArt::FrameDrawn(whole);
 #endif
     if (shownWhole_) warmUp_.Step(*renderer2D_);
+    if (whole && !shownWhole_) renderer2D_->FramesShown();
     shownWhole_ = shownWhole_ || whole;
 }
 
