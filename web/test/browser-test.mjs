@@ -373,6 +373,14 @@ function placementFor(game, offsets, levels, { quiet }) {
   return null;
 }
 
+// Why a piece found no tiles: how many are free, and the dice waiting to be played.
+async function roomForThePiece(page) {
+  const game = (await state(page)).game;
+  const free = Object.values(game.tiles).filter((tile) => !tile.occupied).length;
+  return `${free} free tiles, piece of ${game.holder.length} dice at ` +
+    JSON.stringify(game.holder.map((die) => die.localPosition.slice(0, 2)));
+}
+
 // Drags the piece with one finger so that its dice land on free tiles; returns the tiles' names and the
 // dice's levels, or null.
 async function dropPiece(phone, { canceled = false, quiet = false, eager = false } = {}) {
@@ -644,7 +652,7 @@ async function resumeAfterReload(phone, url) {
     };
   });
   const drop = await dropPiece(phone);
-  if (!check(drop !== null, 'a move before the interrupted save')) return;
+  if (!check(drop !== null, 'a move before the interrupted save', await roomForThePiece(page))) return;
   const afterMove = { ...beforeMove };
   drop.tiles.forEach((name, index) => { afterMove[name] = drop.levels[index]; });
   const linesBefore = phone.logErrors.length + phone.faults.length;
