@@ -18,13 +18,24 @@ AudioMixer& AudioMixer::Get() {
 AudioMixer::~AudioMixer() { CloseDevice(); }
 
 AudioMixer::VoiceId AudioMixer::Play(const AudioClip* clip, float volume, bool loop) {
-    if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return 0;
+    if (!clip || clip->sampleRate <= 0) return 0;
     std::lock_guard lock(mutex_);
+    if (clip->ready && clip->samples.empty()) return 0;
     auto free = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id == 0; });
     if (free == voices_.end()) return 0;
-    *free = {clip, nextId_++, volume, loop, 0};
+    *free = {clip, nextId_++, volume, loop, 0, !clip->ready};
     if (nextId_ == 0) nextId_ = 1;
     return free->id;
+}
+
+void AudioMixer::Publish(AudioClip& clip) {
+    std::lock_guard lock(mutex_);
+    clip.ready = true;
+    for (Voice& voice : voices_) {
+        if (voice.id == 0 || voice.clip != &clip) continue;
+        if (clip.samples.empty()) voice = {};
+        voice.waiting = false;
+    }
 }
 
 void AudioMixer::Stop(VoiceId voice) {
@@ -68,7 +79,7 @@ void AudioMixer::Mix(float* out, int frames) {
     std::lock_guard lock(mutex_);
     std::fill_n(out, static_cast<size_t>(frames) * static_cast<size_t>(channels_), 0.0f);
     for (Voice& voice : voices_) {
-        if (voice.id != 0 && !MixVoice(voice, out, frames)) voice = {};
+        if (voice.id != 0 && !voice.waiting && !MixVoice(voice, out, frames)) voice = {};
     }
     std::for_each(out, out + static_cast<size_t>(frames) * static_cast<size_t>(channels_),
                   [](float& s) { s = std::clamp(s, -1.0f, 1.0f); });

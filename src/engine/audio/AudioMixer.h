@@ -13,7 +13,8 @@ struct AudioClip;
 // The one mixer: sums the playing voices into the buffer the SDL audio callback asks for. The game
 // thread starts, stops and re-levels voices while the callback mixes; a mutex held for one buffer keeps
 // them apart, and the fixed voice table means the callback never allocates. Without a device (headless,
-// tests) nothing is opened and Mix can be called directly.
+// tests) nothing is opened and Mix can be called directly. A voice may be started on a clip whose samples
+// are still being made: it counts as playing and waits, silent and at its start, until Publish.
 class AudioMixer {
 public:
     static constexpr int kMaxVoices = 32;
@@ -30,8 +31,12 @@ public:
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
-    // 0 when the clip is null or empty, or every voice is busy.
+    // 0 when the clip is null, ready but empty, or every voice is busy.
     VoiceId Play(const AudioClip* clip, float volume, bool loop);
+    // Marks the clip ready, its samples complete, and starts the voices waiting for it from its first
+    // sample (they end at once when it came out empty). Under the lock, so the callback sees the
+    // samples whole.
+    void Publish(AudioClip& clip);
     void Stop(VoiceId voice);
     void StopAll();
     void SetVolume(VoiceId voice, float volume);
@@ -63,6 +68,8 @@ private:
         bool loop = false;
         // In clip samples; fractional when the clip's rate differs from the output's.
         double position = 0;
+        // Started before its clip was ready: mixes nothing until Publish.
+        bool waiting = false;
     };
 
     static void Callback(void* mixer, Uint8* stream, int bytes);

@@ -193,6 +193,34 @@ TEST_F(AudioTest, AFullVoiceTablePlaysNothingMoreAndStaleIdsStopNothing) {
     EXPECT_EQ(mixer.Play(&empty, 1, false), 0u);
 }
 
+// A clip whose samples are still being made: its voices wait, and the mixer reads nothing of it (on the
+// desktop the callback runs on another thread) until it is published.
+TEST_F(AudioTest, AVoiceOnAClipBeingMadeWaitsAndStartsFromItsFirstSampleWhenPublished) {
+    AudioClip making{"making", 44100, {}, false};
+    AudioSource* source = NewSource();
+    source->setClip(&making);
+    source->Play();
+    const AudioMixer::VoiceId oneShot = mixer.Play(&making, 0.5f, false);
+    ASSERT_NE(oneShot, 0u) << "an empty clip that is still being made is not refused";
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(Mix(3), (std::vector<float>{0, 0, 0}));
+    making.samples = {0.1f, 0.2f, 0.3f};
+    EXPECT_EQ(Mix(3), (std::vector<float>{0, 0, 0})) << "unpublished samples are not read";
+    EXPECT_TRUE(mixer.IsPlaying(oneShot)) << "waiting does not use up a voice's clip";
+
+    mixer.Publish(making);
+    EXPECT_TRUE(making.ready);
+    EXPECT_EQ(Mix(4), (std::vector<float>{0.1f + 0.05f, 0.2f + 0.1f, 0.3f + 0.15f, 0}));
+    EXPECT_FALSE(source->isPlaying());
+
+    AudioClip nothing{"nothing", 44100, {}, false};
+    const AudioMixer::VoiceId waiting = mixer.Play(&nothing, 1, true);
+    ASSERT_NE(waiting, 0u);
+    mixer.Publish(nothing);
+    EXPECT_FALSE(mixer.IsPlaying(waiting)) << "a clip made empty ends its voices";
+    EXPECT_EQ(mixer.Play(&nothing, 1, true), 0u);
+}
+
 TEST_F(AudioTest, AClipAtAnotherRateIsResampledToTheOutputRate) {
     mixer.SetFormat(44100, 1);
     const AudioClip slow{"slow", 22050, {0.0f, 0.4f}};

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/IdleWork.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
@@ -101,6 +103,31 @@ TEST_F(HeadlessPlatformTest, RendersOnlyTheFrameAScreenshotWasRequestedFor) {
     std::filesystem::remove(file);
     Frames(1);
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// Spare-time work leaves the first frame alone, then gets a slice after every frame, each job in the
+// order it was added, until it says it is done.
+TEST_F(HeadlessPlatformTest, IdleWorkRunsASliceAfterEveryFrameButTheFirst) {
+    std::vector<std::string> slices;
+    int twice = 0;
+    IdleWork::Add([&] {
+        slices.push_back("twice");
+        return ++twice < 2;
+    });
+    IdleWork::Add([&] {
+        slices.push_back("long");
+        if (slices.size() == 2) {
+            IdleWork::Add([&] {
+                slices.push_back("added");
+                return false;
+            });
+        }
+        return slices.size() < 6;
+    });
+    Frames(1);
+    EXPECT_TRUE(slices.empty()) << "nothing delays the first frame";
+    Frames(4);
+    EXPECT_EQ(slices, (std::vector<std::string>{"twice", "long", "twice", "long", "added", "long"}));
 }
 
 }  // namespace

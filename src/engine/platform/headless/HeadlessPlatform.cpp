@@ -1,5 +1,6 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 
+#include "engine/core/IdleWork.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Screenshot.h"
@@ -28,9 +29,14 @@ void HeadlessPlatform::PollEvents() {
 }
 
 void HeadlessPlatform::Render(Scene& scene) {
-    if (!screenshot_) return;
-    SaveScreenshot(scene, *screenshot_);
-    screenshot_.reset();
+    if (screenshot_) {
+        SaveScreenshot(scene, *screenshot_);
+        screenshot_.reset();
+    }
+    // Every frame counts as drawn whole here: as on screen, spare-time work starts in the frame after the
+    // first.
+    if (drawnOnce_) IdleWork::Step();
+    drawnOnce_ = true;
 }
 
 }  // namespace engine

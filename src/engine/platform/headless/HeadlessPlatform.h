@@ -41,6 +41,7 @@ private:
     double step_ = kDefaultStep;
     std::vector<Touch> queued_;
     std::optional<std::filesystem::path> screenshot_;
+    bool drawnOnce_ = false;
 };
 
 }  // namespace engine

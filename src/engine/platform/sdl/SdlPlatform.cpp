@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/IdleWork.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Screen.h"
@@ -133,7 +134,10 @@ void SdlPlatform::Render(Scene& scene) {
 #ifdef __EMSCRIPTEN__
     WebArt::FrameDrawn(whole);
 #endif
-    if (shownWhole_) warmUp_.Step(*renderer2D_);
+    if (shownWhole_) {
+        warmUp_.Step(*renderer2D_);
+        IdleWork::Step();
+    }
     if (whole && !shownWhole_) renderer2D_->FramesShown();
     shownWhole_ = shownWhole_ || whole;
 }
