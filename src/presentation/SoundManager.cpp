@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 #include "presentation/GameAssets.h"
+#include "presentation/SoundSynth.h"
 
 namespace dice {
 
@@ -28,6 +29,9 @@ void SoundManager::PlaySound(Sound sound) {
         oneShotAudioSource = oneShotGameObject->AddComponent<engine::AudioSource>();
     }
     const engine::AudioClip* clip = getAudioClip(sound);
+    // An effect belongs to the moment of its touch: one played before its turn to be made is made now,
+    // since a short effect costs a fraction of a frame, and a late one would sound out of step.
+    SoundSynth::Finish(clip);
     const float volume = getVolume(sound);
     oneShotAudioSource->PlayOneShot(clip, volume);
 }
@@ -37,6 +41,8 @@ void SoundManager::PlayLoop(Sound sound) {
     object->setName(std::string(MemberName(sound)));
     auto* source = object->AddComponent<engine::AudioSource>();
     source->setLoop(true);
+    // A loop may wait for its clip (the music starts with the scene, before its making had a frame):
+    // its voice plays from the clip's first sample once it is made.
     source->setClip(getAudioClip(sound));
     source->setVolume(getVolume(sound));
     source->Play();

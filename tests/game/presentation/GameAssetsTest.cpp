@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/presentation/PresentationTest.h"
 #include "presentation/GameAssets.h"
+#include "presentation/SoundSynth.h"
 
 namespace dice::testing {
 namespace {
@@ -60,6 +61,8 @@ TEST_F(GameAssetsTest, CatalogueHoldsAnEntryForEveryIndexTheGameUses) {
     for (size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(assets->soundAudioClips[i].sound, static_cast<Sound>(i));
         ASSERT_NE(assets->soundAudioClips[i].audioClip, nullptr);
+        // Clips are made after the first frames; made now, each has its sound.
+        SoundSynth::Finish(assets->soundAudioClips[i].audioClip);
         EXPECT_FALSE(assets->soundAudioClips[i].audioClip->samples.empty());
     }
     for (const engine::Sprite* sprite :
