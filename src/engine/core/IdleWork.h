@@ -5,8 +5,9 @@
 namespace engine {
 
 // Work the first frame need not wait for, done a slice at a time in the spare moments after frames: the
-// platform steps it beside the texture warm-up once a whole frame is on screen (headless, after every
-// frame), so none of it delays what the player sees first. Each job keeps its slices short itself.
+// platform steps it once a whole frame is on screen, in the frames where the texture warm-up made no
+// texture (headless: after every frame but the first), so none of it delays what the player sees first
+// or piles onto a frame already busy. Each job keeps its slices short itself.
 class IdleWork {
 public:
     // Does one slice; false once the job has nothing left, and it is then dropped.

@@ -134,10 +134,8 @@ void SdlPlatform::Render(Scene& scene) {
 #ifdef __EMSCRIPTEN__
     WebArt::FrameDrawn(whole);
 #endif
-    if (shownWhole_) {
-        warmUp_.Step(*renderer2D_);
-        IdleWork::Step();
-    }
+    // A frame that made a texture has had its share of extra work: the idle work waits for the next.
+    if (shownWhole_ && warmUp_.Step(*renderer2D_) == 0) IdleWork::Step();
     if (whole && !shownWhole_) renderer2D_->FramesShown();
     shownWhole_ = shownWhole_ || whole;
 }

@@ -53,7 +53,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Renderer2D> renderer2D_;
     SceneRenderer sceneRenderer_;
-    // From the first frame drawn whole on, so they never delay that one: the warm-up, then IdleWork.
+    // From the first frame drawn whole on, so they never delay that one: the warm-up, then IdleWork in
+    // the frames where the warm-up made no texture.
     TextureWarmUp warmUp_;
     bool shownWhole_ = false;
     SdlTouchTracker touches_;
