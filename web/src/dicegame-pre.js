@@ -148,17 +148,16 @@
     });
     art.drawing++;
     var started = performance.now();
-    drawTogether(entries).then(function (bitmaps) {
-      entries.forEach(function (entry, i) {
-        if (!(bitmaps[i] instanceof ImageBitmap)) {
-          failed(entry, bitmaps[i]);
-          return;
-        }
-        entry.bitmap = bitmaps[i];
-        entry.state = 'ready';
-        performance.measure('dicegame:art ' + entry.path, { start: started, end: performance.now() });
-      });
-    }, function (error) {
+    drawTogether(entries, function (i, drawn) {
+      var entry = entries[i];
+      if (!(drawn instanceof ImageBitmap)) {
+        failed(entry, drawn);
+        return;
+      }
+      entry.bitmap = drawn;
+      entry.state = 'ready';
+      performance.measure('dicegame:art ' + entry.path, { start: started, end: performance.now() });
+    }).then(null, function (error) {
       // One broken file spoils the whole sheet: each piece is tried again alone, so only it goes without.
       if (paths.length === 1) failed(entries[0], error);
       else paths.forEach(function (path) { rasterise([path]); });
@@ -169,9 +168,10 @@
     });
   }
 
-  // A bitmap for each entry, or the error that kept it from being made, in their order; fails as a whole
-  // when the sheet cannot be read.
-  function drawTogether(entries) {
+  // Hands each entry's bitmap, or the error that kept it from being made, to done(index, drawn) as soon as
+  // it is made, so the game can take a quick piece while a slow one is still being drawn. Settles once
+  // all are done; fails as a whole, handing none, when the sheet cannot be read.
+  function drawTogether(entries, done) {
     var sheet = sheetOf(entries);
     var url = URL.createObjectURL(new Blob([sheet.text], { type: 'image/svg+xml' }));
     var image = new Image();
@@ -180,7 +180,7 @@
       return Promise.all(entries.map(function (entry, i) {
         var at = sheet.places[i];
         return createImageBitmap(image, at[0], at[1], entry.width, entry.height)
-          .catch(function (error) { return error; });
+          .catch(function (error) { return error; }).then(function (drawn) { done(i, drawn); });
       }));
     }).finally(function () { URL.revokeObjectURL(url); });
   }
@@ -412,8 +412,9 @@
     // SVG files drawn together as the game's art is, a bitmap each (or the error): the way to check that
     // a sheet draws each piece as it would be drawn alone.
     drawTogether: function (texts) {
-      var encoder = new TextEncoder();
-      return drawTogether(texts.map(function (text, i) { return artEntry('piece ' + i, encoder.encode(text)); }));
+      var encoder = new TextEncoder(), drawn = [];
+      var entries = texts.map(function (text, i) { return artEntry('piece ' + i, encoder.encode(text)); });
+      return drawTogether(entries, function (i, bitmap) { drawn[i] = bitmap; }).then(function () { return drawn; });
     },
     // Frame intervals and the time spent in each frame, in milliseconds, the newest last.
     frameTimes: function () { return { intervals: frames.intervals.slice(), work: frames.work.slice() }; },
