@@ -177,12 +177,13 @@ async function openPage(browser, { withoutStorage = false, desktop = false, adBr
 
 // --- The game through the hook ----------------------------------------------------------------------------
 
-async function waitFor(page, what, predicate, argument) {
+// On a timeout, `explain` (if given) says what the page was doing instead.
+async function waitFor(page, what, predicate, argument, explain = null) {
   try {
     await page.waitForFunction(predicate, argument, { timeout: kTimeout, polling: 'raf' });
     return true;
   } catch {
-    return check(false, what, 'timed out');
+    return check(false, what, explain ? `timed out: ${await explain().catch((error) => error.message)}` : 'timed out');
   }
 }
 
@@ -283,7 +284,12 @@ const readyForMove = (page, { orGoal = false } = {}) => waitFor(page, 'a piece t
   if (goal && dump?.rewards.goalPanel.shown) return true;
   return game && game.flags.isGameStarted && game.IsInputEnabled && !game.flags.isSpawningPlayDice &&
     !game.boardMerging && game.holder.length > 0 && game.score === game.lerpScore;
-}, orGoal);
+}, orGoal, async () => {
+  const { game } = await state(page);
+  return JSON.stringify({ flags: game.flags, input: game.IsInputEnabled, merging: game.boardMerging,
+    holder: game.holder.length, score: game.score, lerpScore: game.lerpScore,
+    free: Object.values(game.tiles).filter((tile) => !tile.occupied).length });
+});
 
 const kSides = [[1, 0], [-1, 0], [0, 1], [0, -1]];
 
