@@ -658,7 +658,8 @@ async function resumeAfterReload(phone, url) {
     };
   });
   const drop = await dropPiece(phone);
-  if (!check(drop !== null, 'a move before the interrupted save', await roomForThePiece(page))) return;
+  // Only a failed drop is asked why: a made one has set off the reload.
+  if (!check(drop !== null, 'a move before the interrupted save', drop ? '' : await roomForThePiece(page))) return;
   const afterMove = { ...beforeMove };
   drop.tiles.forEach((name, index) => { afterMove[name] = drop.levels[index]; });
   const linesBefore = phone.logErrors.length + phone.faults.length;
