@@ -287,11 +287,12 @@ const readyForMove = (page, { orGoal = false } = {}) => waitFor(page, 'a piece t
 }, orGoal, async () => {
   const { game } = await state(page);
   return JSON.stringify({ flags: game.flags, input: game.IsInputEnabled, merging: game.boardMerging,
-    holder: game.holder.length, score: game.score, lerpScore: game.lerpScore,
-    free: Object.values(game.tiles).filter((tile) => !tile.occupied).length });
+    holder: game.holder.length, score: game.score, lerpScore: game.lerpScore, free: freeTiles(game) });
 });
 
 const kSides = [[1, 0], [-1, 0], [0, 1], [0, -1]];
+
+const freeTiles = (game) => Object.values(game.tiles).filter((tile) => !tile.occupied).length;
 
 // The board as a map from tile name to the level of its die, 0 for a free tile.
 const boardOf = (tiles) => new Map(Object.entries(tiles).map(([name, tile]) => [name, tile.occupied ? tile.level : 0]));
@@ -382,8 +383,7 @@ function placementFor(game, offsets, levels, { quiet }) {
 // Why a piece found no tiles: how many are free, and the dice waiting to be played.
 async function roomForThePiece(page) {
   const game = (await state(page)).game;
-  const free = Object.values(game.tiles).filter((tile) => !tile.occupied).length;
-  return `${free} free tiles, piece of ${game.holder.length} dice at ` +
+  return `${freeTiles(game)} free tiles, piece of ${game.holder.length} dice at ` +
     JSON.stringify(game.holder.map((die) => die.localPosition.slice(0, 2)));
 }
 
