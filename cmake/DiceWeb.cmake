@@ -16,6 +16,7 @@ set(DICE_WEB_FONT_UNICODES "U+0020-007E")
 
 find_program(DICE_PYFTSUBSET pyftsubset REQUIRED)
 find_program(DICE_SCOUR scour REQUIRED)
+find_program(DICE_TERSER terser REQUIRED)
 
 # --- Libraries ------------------------------------------------------------------------------------------------
 
@@ -52,6 +53,21 @@ add_link_options(${DICE_WEB_OPTIMIZE})
 add_link_options(-sTEXTDECODER=2 -sGL_TRACK_ERRORS=0 -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0)
 # Emscripten's libc++ has only <experimental/coroutine>, which clang 14 marks as deprecated.
 list(APPEND DICE_WARNING_FLAGS -Wno-deprecated-experimental-coroutine)
+
+# The scripts a page fetches are shipped through Debian's terser: local names shortened and dead code
+# dropped, top-level names and quoted properties kept, so the page, the glue and the wasm still meet.
+# Emscripten's own pass only takes out whitespace (its closure pass needs a newer compiler than Debian's).
+set(DICE_TERSER_OPTIONS --compress --mangle)
+
+# dice_minify_glue(<executable>) - the executable's glue script, minified in place once it is linked.
+function(dice_minify_glue target)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND "${DICE_TERSER}" "$<TARGET_FILE:${target}>" ${DICE_TERSER_OPTIONS}
+            --output "$<TARGET_FILE:${target}>.min"
+        COMMAND "${CMAKE_COMMAND}" -E rename "$<TARGET_FILE:${target}>.min" "$<TARGET_FILE:${target}>"
+        COMMENT "Minifying the glue of ${target}"
+        VERBATIM)
+endfunction()
 
 # --- Assets ---------------------------------------------------------------------------------------------------
 
@@ -159,12 +175,23 @@ function(dice_add_web_page target)
         # The advertising configuration of the web build: placement names and test mode.
         "--preload-file=${web_dir}/ads.json@/web/ads.json")
 
+    dice_minify_glue(${target})
+
     set(page_outputs "")
-    foreach(file index.html dicegame-page.js dicegame-tabs.js manifest.webmanifest icon.svg)
+    foreach(file index.html manifest.webmanifest icon.svg)
         add_custom_command(OUTPUT "${DICE_WEB_SITE_DIR}/${file}"
             COMMAND "${CMAKE_COMMAND}" -E copy "${web_dir}/src/${file}" "${DICE_WEB_SITE_DIR}/${file}"
             DEPENDS "${web_dir}/src/${file}"
             COMMENT "Copying the page's ${file}"
+            VERBATIM)
+        list(APPEND page_outputs "${DICE_WEB_SITE_DIR}/${file}")
+    endforeach()
+    foreach(file dicegame-page.js dicegame-tabs.js)
+        add_custom_command(OUTPUT "${DICE_WEB_SITE_DIR}/${file}"
+            COMMAND "${DICE_TERSER}" "${web_dir}/src/${file}" ${DICE_TERSER_OPTIONS}
+                --output "${DICE_WEB_SITE_DIR}/${file}"
+            DEPENDS "${web_dir}/src/${file}" "${CMAKE_CURRENT_FUNCTION_LIST_FILE}"
+            COMMENT "Minifying the page's ${file}"
             VERBATIM)
         list(APPEND page_outputs "${DICE_WEB_SITE_DIR}/${file}")
     endforeach()
@@ -210,6 +237,7 @@ target_link_options(bare-sdl2 PRIVATE -sENVIRONMENT=web "--pre-js=${bare_dir}/ba
 set_target_properties(bare-sdl2 PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY "${DICE_WEB_BARE_SITE_DIR}"
     LINK_DEPENDS "${bare_dir}/bare-pre.js")
+dice_minify_glue(bare-sdl2)
 add_custom_command(OUTPUT "${DICE_WEB_BARE_SITE_DIR}/index.html"
     COMMAND "${CMAKE_COMMAND}" -E copy "${bare_dir}/index.html" "${DICE_WEB_BARE_SITE_DIR}/index.html"
     DEPENDS "${bare_dir}/index.html"
