@@ -170,14 +170,20 @@
 
   // Hands each entry's bitmap, or the error that kept it from being made, to done(index, drawn) as soon as
   // it is made, so the game can take a quick piece while a slow one is still being drawn. Settles once
-  // all are done; fails as a whole, handing none, when the sheet cannot be read.
+  // all are done; fails as a whole, handing none, when the sheet cannot be read. The largest pieces are
+  // started first: the small ones then fill the browser's threads while the large ones finish, instead
+  // of a large one starting last and holding up the frame that needs it.
   function drawTogether(entries, done) {
     var sheet = sheetOf(entries);
     var url = URL.createObjectURL(new Blob([sheet.text], { type: 'image/svg+xml' }));
     var image = new Image();
     image.src = url;
+    var largestFirst = entries.map(function (entry, i) { return i; }).sort(function (a, b) {
+      return entries[b].width * entries[b].height - entries[a].width * entries[a].height;
+    });
     return image.decode().then(function () {
-      return Promise.all(entries.map(function (entry, i) {
+      return Promise.all(largestFirst.map(function (i) {
+        var entry = entries[i];
         var at = sheet.places[i];
         return createImageBitmap(image, at[0], at[1], entry.width, entry.height)
           .catch(function (error) { return error; }).then(function (drawn) { done(i, drawn); });
