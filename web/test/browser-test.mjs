@@ -285,9 +285,13 @@ const readyForMove = (page, { orGoal = false } = {}) => waitFor(page, 'a piece t
   return game && game.flags.isGameStarted && game.IsInputEnabled && !game.flags.isSpawningPlayDice &&
     !game.boardMerging && game.holder.length > 0 && game.score === game.lerpScore;
 }, orGoal, async () => {
-  const { game } = await state(page);
+  const { game, objects } = await state(page);
+  // Whatever holds the input shows itself: a panel, a notice, a tutorial.
+  const overlays = Object.keys(objects).filter((name) => /(UI|Notice|Tut)$/.test(name) &&
+    objects[name].activeInHierarchy);
   return JSON.stringify({ flags: game.flags, input: game.IsInputEnabled, merging: game.boardMerging,
-    holder: game.holder.length, score: game.score, lerpScore: game.lerpScore, free: freeTiles(game) });
+    holder: game.holder.length, score: game.score, lerpScore: game.lerpScore, free: freeTiles(game),
+    goal: [game.scoreMark, game.scoreMarkCount, game.lastMarkGoal], powerUps: game.powerUps, overlays });
 });
 
 const kSides = [[1, 0], [-1, 0], [0, 1], [0, -1]];
