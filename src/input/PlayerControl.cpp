@@ -32,6 +32,7 @@ using engine::Vector3;
 constexpr Vector3 kLiftedScale{1.15f, 1.15f, 1.15f};
 constexpr Vector3 kLiftStep{0, 0.2f, 0};
 constexpr float kLiftSeconds = 0.1f;
+constexpr const char* kLiftRoutine = "MovingDice";
 constexpr float kReturnSeconds = 0.1f;
 constexpr engine::Tween::Ease kMotionEase = engine::Tween::Ease::Share(0.2f);
 constexpr float kTurnLegSeconds = 0.03f;
@@ -137,7 +138,7 @@ void PlayerControl::OnTouchDrag(engine::Touch eventData) {
     if (Vector3::SqrDistance(startMousePos, finger) > kLiftDistance * kLiftDistance && !isRotating) {
         // Moved here, inside the touch event, so the piece is under the finger in this very frame.
         transform().setPosition(finger + Vector3(CarryOffset(), 0));
-        if (!isDiceMoving) StartRoutine(MovingDice());
+        if (!isDiceMoving) StartRoutine(kLiftRoutine, MovingDice());
     }
     TestPlacement();
 }
@@ -164,7 +165,10 @@ void PlayerControl::TestPlacement() {
 
 void PlayerControl::OnTouchUp(engine::Touch eventData) {
     Vector3 world;
-    if (!HitTest(eventData, world)) return;
+    if (!HitTest(eventData, world)) {
+        if (!GameController::IsInputEnabled && IsCarried()) ReturnCarriedPiece();
+        return;
+    }
     if (isDiceMoving) {
         // Also ends the score routines the previous drop left here; they are over by now in practice.
         StopAllRoutines();
@@ -173,6 +177,21 @@ void PlayerControl::OnTouchUp(engine::Touch eventData) {
     } else if (transform().childCount() >= 2) {
         StartRoutine(RotateDice());
     }
+}
+
+bool PlayerControl::IsCarried() const {
+    // A release takes the grab area away until the piece rests again.
+    const engine::CircleCollider2D* area = grabArea();
+    return isDiceMoving && area && area->enabled();
+}
+
+// A panel took the input while the piece was carried (a score goal the last drop's count reached): the
+// lifting finger has nothing to drop, and the piece glides back to the holder rather than stay in the air.
+void PlayerControl::ReturnCarriedPiece() {
+    StopRoutine(kLiftRoutine);
+    isPlacable = false;
+    StartRoutine(ReleaseDice());
+    GameController::instance->StopPlacableDiceAnim();
 }
 
 engine::Routine PlayerControl::MovingDice() {

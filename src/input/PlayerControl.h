@@ -66,6 +66,9 @@ private:
     // False, and nothing else, unless input is on, the holder holds a piece and the touch lies over its
     // grab area.
     bool HitTest(const engine::Touch& eventData, engine::Vector3& worldPoint) const;
+    // Lifted by the finger and not yet let go.
+    bool IsCarried() const;
+    void ReturnCarriedPiece();
     void TestPlacement();
     void DropDice();
     void RequestNextPiece() const;

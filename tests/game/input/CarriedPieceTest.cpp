@@ -96,6 +96,31 @@ TEST_F(CarriedPieceTest, PieceAboveFingerCarriesThePieceATileHigher) {
     }
 }
 
+// A panel that takes the input while the piece is carried (a score goal reached by the last drop's count)
+// leaves the lifting finger nothing to drop: the piece glides back to the holder, and once the panel is
+// gone it is picked up from there as ever.
+TEST_F(CarriedPieceTest, APanelThatTakesTheInputMidCarrySendsThePieceBackToTheHolder) {
+    StartNewGame();
+    Arrange(Levels(kSide, std::vector<int>(kSide, 0)), {3});
+    Carry({2, 2});
+    ASSERT_TRUE(control().isDiceMoving);
+
+    GameController::IsInputEnabled = false;
+    Touch(engine::TouchPhase::Moved, {3, 3});
+    Touch(engine::TouchPhase::Ended, {3, 3});
+    Frames(60);
+    EXPECT_FALSE(control().isDiceMoving);
+    EXPECT_EQ(holderPosition(), control().originalPos.xy());
+    EXPECT_EQ(die(0).localScale(), engine::Vector3::one());
+    EXPECT_EQ(tile(2, 2).tileLevel + tile(3, 3).tileLevel, 0) << "nothing was dropped";
+
+    GameController::IsInputEnabled = true;
+    Carry({1, 1});
+    Touch(engine::TouchPhase::Ended, {1, 1});
+    WaitForPiece();
+    EXPECT_EQ(tile(1, 1).tileLevel, 3);
+}
+
 // The runner's drop step names where the piece must land, so scripts and the bot play the same with the
 // setting on.
 TEST_F(CarriedPieceTest, TheDropStepAimsThePieceNotTheFinger) {
