@@ -276,23 +276,31 @@ function tileXY(name) {
 
 const tileName = ([x, y]) => `(${x.toFixed(1)}, ${y.toFixed(1)})`;
 
-// Waits until the game is ready for the next move: a piece in the holder, nothing moving; or, when asked,
-// until a score goal's panel takes the screen instead.
-const readyForMove = (page, { orGoal = false } = {}) => waitFor(page, 'a piece to play', (goal) => {
-  const dump = window.dicegame.state();
-  const game = dump?.game;
-  if (goal && dump?.rewards.goalPanel.shown) return true;
-  return game && game.flags.isGameStarted && game.IsInputEnabled && !game.flags.isSpawningPlayDice &&
-    !game.boardMerging && game.holder.length > 0 && game.score === game.lerpScore;
-}, orGoal, async () => {
-  const { game, objects } = await state(page);
-  // Whatever holds the input shows itself: a panel, a notice, a tutorial.
-  const overlays = Object.keys(objects).filter((name) => /(UI|Notice|Tut)$/.test(name) &&
-    objects[name].activeInHierarchy);
-  return JSON.stringify({ flags: game.flags, input: game.IsInputEnabled, merging: game.boardMerging,
-    holder: game.holder.length, score: game.score, lerpScore: game.lerpScore, free: freeTiles(game),
-    goal: [game.scoreMark, game.scoreMarkCount, game.lastMarkGoal], powerUps: game.powerUps, overlays });
-});
+// Waits until the game is ready for the next move: a piece in the holder, nothing moving, for a few frames
+// on end; or, when asked, until a score goal's panel takes the screen instead. (A count-up reaches its
+// total a frame before the goal it passed is announced: a finger put down in that frame lands on the goal
+// panel, and lifted once the panel can be closed, closes it.)
+const kReadyFrames = 3;
+const readyForMove = async (page, { orGoal = false } = {}) => {
+  await page.evaluate(() => { window.dicegameTestReadyFrames = 0; });
+  return waitFor(page, 'a piece to play', ([goal, frames]) => {
+    const dump = window.dicegame.state();
+    const game = dump?.game;
+    if (goal && dump?.rewards.goalPanel.shown) return true;
+    const ready = game && game.flags.isGameStarted && game.IsInputEnabled && !game.flags.isSpawningPlayDice &&
+      !game.boardMerging && game.holder.length > 0 && game.score === game.lerpScore;
+    window.dicegameTestReadyFrames = ready ? (window.dicegameTestReadyFrames || 0) + 1 : 0;
+    return window.dicegameTestReadyFrames >= frames;
+  }, [orGoal, kReadyFrames], async () => {
+    const { game, objects } = await state(page);
+    // Whatever holds the input shows itself: a panel, a notice, a tutorial.
+    const overlays = Object.keys(objects).filter((name) => /(UI|Notice|Tut)$/.test(name) &&
+      objects[name].activeInHierarchy);
+    return JSON.stringify({ flags: game.flags, input: game.IsInputEnabled, merging: game.boardMerging,
+      holder: game.holder.length, score: game.score, lerpScore: game.lerpScore, free: freeTiles(game),
+      goal: [game.scoreMark, game.scoreMarkCount, game.lastMarkGoal], powerUps: game.powerUps, overlays });
+  });
+};
 
 const kSides = [[1, 0], [-1, 0], [0, 1], [0, -1]];
 
