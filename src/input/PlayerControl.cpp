@@ -99,6 +99,10 @@ engine::CircleCollider2D* PlayerControl::grabArea() const {
     return gameObject().GetComponent<engine::CircleCollider2D>();
 }
 
+void PlayerControl::Update() {
+    if (!GameController::IsInputEnabled && IsCarried()) ReturnCarriedPiece();
+}
+
 void PlayerControl::SetGrabArea(bool enabled) const {
     if (auto* area = grabArea()) area->setEnabled(enabled);
 }
@@ -165,10 +169,7 @@ void PlayerControl::TestPlacement() {
 
 void PlayerControl::OnTouchUp(engine::Touch eventData) {
     Vector3 world;
-    if (!HitTest(eventData, world)) {
-        if (!GameController::IsInputEnabled && IsCarried()) ReturnCarriedPiece();
-        return;
-    }
+    if (!HitTest(eventData, world)) return;
     if (isDiceMoving) {
         // Also ends the score routines the previous drop left here; they are over by now in practice.
         StopAllRoutines();
@@ -186,7 +187,8 @@ bool PlayerControl::IsCarried() const {
 }
 
 // A panel took the input while the piece was carried (a score goal the last drop's count reached): the
-// lifting finger has nothing to drop, and the piece glides back to the holder rather than stay in the air.
+// finger has nothing left to drop, and the piece glides back to the holder at once rather than stay in
+// the air over the panel.
 void PlayerControl::ReturnCarriedPiece() {
     StopRoutine(kLiftRoutine);
     isPlacable = false;

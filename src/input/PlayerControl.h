@@ -55,6 +55,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void Update() override;
     void OnDisable() override;
 
 private:

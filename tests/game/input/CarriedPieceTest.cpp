@@ -97,8 +97,8 @@ TEST_F(CarriedPieceTest, PieceAboveFingerCarriesThePieceATileHigher) {
 }
 
 // A panel that takes the input while the piece is carried (a score goal reached by the last drop's count)
-// leaves the lifting finger nothing to drop: the piece glides back to the holder, and once the panel is
-// gone it is picked up from there as ever.
+// leaves the finger nothing to drop: the piece glides back to the holder at once, the finger's lift drops
+// nothing, and once the panel is gone the piece is picked up from the holder as ever.
 TEST_F(CarriedPieceTest, APanelThatTakesTheInputMidCarrySendsThePieceBackToTheHolder) {
     StartNewGame();
     Arrange(Levels(kSide, std::vector<int>(kSide, 0)), {3});
@@ -107,11 +107,13 @@ TEST_F(CarriedPieceTest, APanelThatTakesTheInputMidCarrySendsThePieceBackToTheHo
 
     GameController::IsInputEnabled = false;
     Touch(engine::TouchPhase::Moved, {3, 3});
-    Touch(engine::TouchPhase::Ended, {3, 3});
-    Frames(60);
+    Frames(30);
     EXPECT_FALSE(control().isDiceMoving);
     EXPECT_EQ(holderPosition(), control().originalPos.xy());
     EXPECT_EQ(die(0).localScale(), engine::Vector3::one());
+    Touch(engine::TouchPhase::Ended, {3, 3});
+    Frames(30);
+    EXPECT_EQ(holderPosition(), control().originalPos.xy());
     EXPECT_EQ(tile(2, 2).tileLevel + tile(3, 3).tileLevel, 0) << "nothing was dropped";
 
     GameController::IsInputEnabled = true;
