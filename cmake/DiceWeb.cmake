@@ -10,6 +10,11 @@ set(DICE_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 # page and its glyphs in one-channel atlases, the first screen and every panel included. It grows if it
 # needs more.
 set(DICE_WEB_INITIAL_MEMORY 16MB)
+# The other themes' art stays out of the first download: their backgrounds, previews, Christmas faces and
+# snow are served beside the page and fetched when the game first wants them, or once it shows. Their sizes
+# ship in the package (art-later.json), since the game reads every sprite's size as the scene loads.
+set(DICE_WEB_LATER_ART
+    "^art/(backgrounds/(dreamy|oceanic|xmas|preview_[a-z]+)|dice/(face_christmas|snow)_[0-9]|previews/dice_(christmas|oceanic|classic2))[.]svg$")
 # Every character the game's texts use; the fonts keep only these. Every label, message and number the game
 # shows is printable ASCII; a character outside the range is drawn as the font's empty glyph.
 set(DICE_WEB_FONT_UNICODES "U+0020-007E")
@@ -71,12 +76,31 @@ endfunction()
 
 # --- Assets ---------------------------------------------------------------------------------------------------
 
+# dice_svg_size(<file> <var>) - "<width>, <height>" of the SVG's root tag, as the page reads them. The file
+# is read again by the next configure whenever it changes.
+function(dice_svg_size file var)
+    file(READ "${file}" text LIMIT 4096)
+    if(NOT text MATCHES "<svg[^>]*[ \t\n]width=\"([0-9.]+)\"" )
+        message(FATAL_ERROR "${file}: the root tag gives no width")
+    endif()
+    set(width "${CMAKE_MATCH_1}")
+    if(NOT text MATCHES "<svg[^>]*[ \t\n]height=\"([0-9.]+)\"")
+        message(FATAL_ERROR "${file}: the root tag gives no height")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
+    set(${var} "${width}, ${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+
 # dice_add_web_assets(<target> SOURCE_DIR <dir> OUTPUT_DIR <dir> FONTS <file>...) - like dice_add_assets, with
 # the art left as SVG (a tenth of its PNG bytes; the page rasterises it), minified, and the fonts cut down to
-# the characters the game uses. Sets <target>_OUTPUTS to the built files.
+# the characters the game uses. Art matching DICE_WEB_LATER_ART goes into the site instead, with its sizes in
+# <output>/art-later.json. Sets <target>_OUTPUTS to the built files and the global property
+# DICE_WEB_LATER_FILES to the later art's paths in the site.
 function(dice_add_web_assets target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE_DIR;OUTPUT_DIR" "FONTS")
     set(outputs "")
+    set(later_sizes "")
+    set(later_files "")
 
     # Everything in the output folder is packed: rasters left by builds from before the art went as SVG
     # would be downloaded for nothing.
@@ -95,6 +119,14 @@ function(dice_add_web_assets target)
             dice_copy_rule("${file}" "${output}" "Copying ${relative}" outputs)
             continue()
         endif()
+        if(relative MATCHES "${DICE_WEB_LATER_ART}")
+            # A copy left in the package by an earlier build would be downloaded for nothing.
+            file(REMOVE "${output}")
+            set(output "${DICE_WEB_SITE_DIR}/${relative}")
+            dice_svg_size("${file}" size)
+            list(APPEND later_sizes "\"${relative}\": [${size}]")
+            list(APPEND later_files "${relative}")
+        endif()
         # Line breaks, indentation, comments and attributes at their default values go, and paths are written
         # with relative steps: the drawing is the same but for the last bit of a few edge pixels' blending.
         # Every id and definition stays: scour does not see references made with a plain href
@@ -109,6 +141,11 @@ function(dice_add_web_assets target)
             VERBATIM)
         list(APPEND outputs "${output}")
     endforeach()
+
+    list(JOIN later_sizes ", " later_sizes)
+    file(CONFIGURE OUTPUT "${arg_OUTPUT_DIR}/art-later.json" CONTENT "{${later_sizes}}\n")
+    list(APPEND outputs "${arg_OUTPUT_DIR}/art-later.json")
+    set_property(GLOBAL PROPERTY DICE_WEB_LATER_FILES "${later_files}")
 
     foreach(font IN LISTS arg_FONTS)
         if(NOT EXISTS "${font}")
@@ -208,7 +245,8 @@ function(dice_add_web_page target)
     endforeach()
 
     # The service worker keeps every file of the site under a version made from their contents.
-    set(kept_files dicegame.js dicegame.wasm dicegame.data)
+    get_property(later_files GLOBAL PROPERTY DICE_WEB_LATER_FILES)
+    set(kept_files dicegame.js dicegame.wasm dicegame.data ${later_files})
     foreach(output IN LISTS page_outputs)
         get_filename_component(name "${output}" NAME)
         list(APPEND kept_files "${name}")

@@ -251,9 +251,12 @@
     if (!path) return;
     art.idleQueued = true;
     whenIdle(function () {
-      art.idleQueued = false;
-      if (art.entries[path].state === 'new') rasterise([path]);
-      else drawNext();
+      var entry = art.entries[path];
+      withBytes(entry, function () {
+        art.idleQueued = false;
+        if (entry.state === 'new') rasterise([path]);
+        else drawNext();
+      });
     });
   }
 
@@ -263,35 +266,68 @@
   function want(path) {
     var entry = art.entries[path];
     if (entry.state !== 'new') return;
+    if (!entry.svg) {
+      withBytes(entry, function () { want(path); });
+      return;
+    }
     entry.state = 'wanted';
     art.wanted.push(path);
     drawNext();
   }
 
-  function artEntry(path, bytes) {
-    var size = svgSize(bytes);
+  // Art left out of the package comes from the site (the service worker keeps it for offline play); then
+  // calls back, the entry new again with its bytes or failed.
+  function withBytes(entry, then) {
+    if (entry.svg) {
+      then();
+      return;
+    }
+    entry.state = 'fetching';
+    fetch(entry.path).then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (buffer) {
+      entry.svg = new Uint8Array(buffer);
+      entry.state = 'new';
+    }, function (error) {
+      failed(entry, error);
+    }).then(then);
+  }
+
+  // The size is the file's own unless given: art left out of the package has its size listed in it.
+  function artEntry(path, bytes, size) {
+    size = size || svgSize(bytes);
     return size && {
       path: path, svg: bytes, size: size, bitmap: null, pixels: null, state: 'new',
       width: Math.max(1, Math.round(size[0] * art.scale)), height: Math.max(1, Math.round(size[1] * art.scale)),
     };
   }
 
+  function addArt(path, bytes, size) {
+    if (art.scale === null) {
+      art.scale = artScale();
+      performance.mark('dicegame:data');
+    }
+    var entry = artEntry(path, bytes, size);
+    if (!entry) {
+      err('[error] ' + path + ' gives no width and height: it is left out');
+      return;
+    }
+    art.entries[path] = entry;
+    art.later.push(path);
+  }
+
   // The preloaded files pass through here as they arrive (emcc --use-preload-plugins); none is held back.
   var kArtFile = new RegExp('^' + kAssetRoot + '(art/.*\\.svg)$');
+  var kLaterArt = kAssetRoot + 'art-later.json';
   var artPlugin = {
-    'canHandle': function (name) { return kArtFile.test(name); },
+    'canHandle': function (name) { return kArtFile.test(name) || name === kLaterArt; },
     'handle': function (bytes, name, onload) {
-      var path = kArtFile.exec(name)[1];
-      if (art.scale === null) {
-        art.scale = artScale();
-        performance.mark('dicegame:data');
-      }
-      var entry = artEntry(path, bytes);
-      if (!entry) {
-        err('[error] ' + path + ' gives no width and height: it is left out');
+      if (name === kLaterArt) {
+        var sizes = JSON.parse(art.decoder.decode(bytes));
+        Object.keys(sizes).forEach(function (path) { addArt(path, null, sizes[path]); });
       } else {
-        art.entries[path] = entry;
-        art.later.push(path);
+        addArt(kArtFile.exec(name)[1], bytes);
       }
       onload(bytes);
     },

@@ -1120,6 +1120,9 @@ try {
   console.log(`      download: ${figures.game.download.total} bytes gzip in all (budget ${kDownloadBudget})`);
   check(figures.game.download.total <= kDownloadBudget, 'download within 1.5 MB gzip',
     `${figures.game.download.total} bytes`);
+  const firstFiles = Object.keys(figures.game.download.files);
+  check(!firstFiles.some((name) => name.startsWith('art/')), "the other themes' art is not fetched before the first frame",
+    firstFiles.join(' '));
   if (process.env.FIGURES_ONLY === '1') throw new FiguresOnly();
   const phone = await firstGame(browser, url);
   const firstRunLog = [...phone.logErrors];
