@@ -252,11 +252,14 @@
     art.idleQueued = true;
     whenIdle(function () {
       var entry = art.entries[path];
-      withBytes(entry, function () {
+      var next = function () {
         art.idleQueued = false;
         if (entry.state === 'new') rasterise([path]);
         else drawNext();
-      });
+      };
+      // Wanted meanwhile, its own raster (and fetch) is already on the way.
+      if (entry.state === 'new') withBytes(entry, next);
+      else next();
     });
   }
 
