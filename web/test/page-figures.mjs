@@ -13,6 +13,26 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
+// Waits for the first frame with a plain evaluation, which brings only the harness's small helper into the
+// page: its waitForFunction would inject the large selector engine, whose parse (6 to 14 ms on the page's
+// thread) lands in the middle of the start being measured.
+async function firstFrame(page, timeout) {
+  let timer;
+  const drawn = page.evaluate(() => new Promise((done) => {
+    const check = () => (window.dicegame && window.dicegame.firstFrameTime() !== null ? done()
+      : requestAnimationFrame(check));
+    check();
+  }));
+  const late = new Promise((_, fail) => {
+    timer = setTimeout(() => fail(new Error(`no first frame within ${timeout} ms`)), timeout);
+  });
+  try {
+    await Promise.race([drawn, late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
 // One first visit: milliseconds from navigation to the end of the first frame, the heap then, and the
 // compressed bytes of every file fetched by then.
 async function firstVisit(browser, url, { viewport, network = null, timeout }) {
@@ -25,8 +45,7 @@ async function firstVisit(browser, url, { viewport, network = null, timeout }) {
       await cdp.send('Network.emulateNetworkConditions', network);
     }
     await page.goto(url);
-    await page.waitForFunction(() => window.dicegame && window.dicegame.firstFrameTime() !== null, null,
-      { timeout, polling: 'raf' });
+    await firstFrame(page, timeout);
     return page.evaluate(() => {
       const files = {};
       for (const entry of performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))) {
