@@ -42,6 +42,8 @@ SdlPlatform::OpenResult SdlPlatform::Open(int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return OpenResult::NoDisplay;
     videoInitialised_ = true;
     if (DrawsNowhere()) return OpenResult::NoDisplay;
+    // Everything is drawn in 2D, in order: a depth buffer would only be memory to allocate and clear.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_ || !CreateRenderer()) {
