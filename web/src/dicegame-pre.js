@@ -118,7 +118,19 @@
   var kAssetRoot = '/assets/';
   var kReferenceScreen = [1080, 1920];
   var art = { scale: null, entries: {}, wanted: [], later: [], drawing: 0, shown: false, idleQueued: false,
-    sheetQueued: false, decoder: new TextDecoder() };
+    sheetQueued: false, firstScreenStarted: false, askedFirst: {}, decoder: new TextDecoder() };
+
+  // What a new player's first screen draws: the board, the first piece, the buttons and the how-to-play
+  // card, in the default theme. It is drawn as soon as the package is in, while storage loads, the window
+  // opens and the scene is built, instead of once the first frame asks for it: it is the longest wait before
+  // that frame. A player whose screen differs has the rest drawn when asked for, as any art is. The browser
+  // test checks the list against what the first frame asks for.
+  var kFirstScreenArt = ['art/backgrounds/classic.svg', 'art/board/board_frame.svg', 'art/board/tile.svg',
+    'art/dice/body.svg', 'art/dice/face_classic_1.svg', 'art/dice/face_classic_2.svg', 'art/icons/bomb.svg',
+    'art/icons/check.svg', 'art/icons/hand.svg', 'art/icons/settings.svg', 'art/icons/star.svg',
+    'art/icons/trophy.svg', 'art/icons/undo.svg', 'art/previews/dice_classic.svg', 'art/ui/button_green.svg',
+    'art/ui/button_grey.svg', 'art/ui/button_round.svg', 'art/ui/panel.svg', 'art/ui/panel_header.svg',
+    'art/ui/slider_back.svg'];
 
   function artScale() {
     var box = Module['canvas'].getBoundingClientRect();
@@ -318,6 +330,13 @@
     }
     art.entries[path] = entry;
     art.later.push(path);
+    startFirstScreen();
+  }
+
+  function startFirstScreen() {
+    if (art.firstScreenStarted || !kFirstScreenArt.every(function (path) { return path in art.entries; })) return;
+    art.firstScreenStarted = true;
+    kFirstScreenArt.forEach(want);
   }
 
   // The preloaded files pass through here as they arrive (emcc --use-preload-plugins); none is held back.
@@ -344,6 +363,7 @@
   // 0: ready, 1: not rasterised yet (it is on its way now), 2: none (failed, or handed over already).
   function artState(path) {
     var entry = art.entries[path];
+    if (frames.first === null) art.askedFirst[path] = true;
     if (!entry || entry.state === 'failed' || entry.state === 'handed') return 2;
     if (entry.state === 'ready') return 0;
     want(path);
@@ -461,6 +481,8 @@
       var entries = texts.map(function (text, i) { return artEntry('piece ' + i, encoder.encode(text)); });
       return drawTogether(entries, function (i, bitmap) { drawn[i] = bitmap; }).then(function () { return drawn; });
     },
+    // The art the game asked for before its first frame was whole, and the art drawn for it unasked.
+    firstScreenArt: function () { return { asked: Object.keys(art.askedFirst).sort(), listed: kFirstScreenArt }; },
     // Frame intervals and the time spent in each frame, in milliseconds, the newest last.
     frameTimes: function () { return { intervals: frames.intervals.slice(), work: frames.work.slice() }; },
     resetFrameTimes: function () { frames.intervals = []; frames.work = []; frames.lastStart = null; },

@@ -476,6 +476,10 @@ async function firstGame(browser, url) {
   console.log(`      first frame after ${ms(firstFrame)} (target under ${kFirstFrameTarget} ms: ${met})`);
   check(firstFrame < 5 * kFirstFrameTarget, 'first frame within 5 s of navigation', ms(firstFrame));
   check(await page.evaluate(() => document.body.classList.contains('ready')), 'loading indicator gone');
+  // The page draws a new player's first screen before the game asks for it: the list must be that screen's.
+  const firstArt = await page.evaluate(() => window.dicegame.firstScreenArt());
+  check(JSON.stringify(firstArt.asked) === JSON.stringify([...firstArt.listed].sort()),
+    "the art drawn ahead of the first frame is the first screen's", `asked ${firstArt.asked.join(' ')}`);
   const canvas = await page.evaluate(() => ({ w: Module.canvas.width, h: Module.canvas.height }));
   check(canvas.w === kViewport.width * 3 && canvas.h === kViewport.height * 3, 'canvas fills the screen at 3x',
     `${canvas.w}x${canvas.h}`);
