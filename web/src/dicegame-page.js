@@ -46,6 +46,13 @@ var Module = (function () {
     });
   }
 
+  // The icon is an SVG, which the browser draws on the page's thread, where the game is starting.
+  function showTabIcon() {
+    var icon = document.getElementById('tab-icon');
+    icon.type = 'image/svg+xml';
+    icon.href = 'icon.svg';
+  }
+
   return {
     canvas: document.getElementById('canvas'),
     // The game decodes its own images and makes its own sounds.
@@ -66,6 +73,7 @@ var Module = (function () {
     },
     onFirstFrame: function () {
       document.body.classList.add('ready');
+      showTabIcon();
       keepForOffline();
     },
     onAbort: showFailure,

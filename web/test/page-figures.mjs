@@ -47,11 +47,13 @@ async function firstVisit(browser, url, { viewport, network = null, timeout }) {
     await page.goto(url);
     await firstFrame(page, timeout);
     return page.evaluate(() => {
+      const firstFrame = window.dicegame.firstFrameTime();
       const files = {};
       for (const entry of performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))) {
+        // What the page asks for once the game shows (its tab icon, say) is not part of the wait.
+        if (entry.startTime > firstFrame) continue;
         files[new URL(entry.name).pathname.replace(/^\//, '') || 'index.html'] = entry.encodedBodySize;
       }
-      const firstFrame = window.dicegame.firstFrameTime();
       const marks = {};
       for (const mark of performance.getEntriesByType('mark')) {
         const name = mark.name.replace(/^dicegame:/, '');
