@@ -46,7 +46,8 @@ var Module = (function () {
     });
   }
 
-  // The icon is an SVG, which the browser draws on the page's thread, where the game is starting.
+  // The icon is an SVG, which the browser draws on the page's thread: named by the page itself, it was drawn
+  // in the middle of the game's start.
   function showTabIcon() {
     var icon = document.getElementById('tab-icon');
     icon.type = 'image/svg+xml';

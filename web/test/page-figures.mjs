@@ -16,7 +16,7 @@ const median = (values) => {
 // Waits for the first frame with a plain evaluation, which brings only the harness's small helper into the
 // page: its waitForFunction would inject the large selector engine, whose parse (6 to 14 ms on the page's
 // thread) lands in the middle of the start being measured.
-async function firstFrame(page, timeout) {
+async function untilFirstFrame(page, timeout) {
   let timer;
   const drawn = page.evaluate(() => new Promise((done) => {
     const check = () => (window.dicegame && window.dicegame.firstFrameTime() !== null ? done()
@@ -34,7 +34,7 @@ async function firstFrame(page, timeout) {
 }
 
 // One first visit: milliseconds from navigation to the end of the first frame, the heap then, and the
-// compressed bytes of every file fetched by then.
+// compressed bytes of every file asked for by then.
 async function firstVisit(browser, url, { viewport, network = null, timeout }) {
   const context = await browser.newContext({ viewport, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
   try {
@@ -45,7 +45,7 @@ async function firstVisit(browser, url, { viewport, network = null, timeout }) {
       await cdp.send('Network.emulateNetworkConditions', network);
     }
     await page.goto(url);
-    await firstFrame(page, timeout);
+    await untilFirstFrame(page, timeout);
     return page.evaluate(() => {
       const firstFrame = window.dicegame.firstFrameTime();
       const files = {};
