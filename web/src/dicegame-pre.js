@@ -118,7 +118,7 @@
   var kAssetRoot = '/assets/';
   var kReferenceScreen = [1080, 1920];
   var art = { scale: null, entries: {}, wanted: [], later: [], drawing: 0, shown: false, idleQueued: false,
-    sheetQueued: false, firstScreenStarted: false, askedFirst: {}, decoder: new TextDecoder() };
+    sheetQueued: false, firstScreenStarted: false, askedFirst: {}, leaving: false, decoder: new TextDecoder() };
 
   // What a new player's first screen draws: the board, the first piece, the buttons and the how-to-play
   // card, in the default theme. It is drawn as soon as the package is in, while storage loads, the window
@@ -147,7 +147,8 @@
     return width && height ? [Number(width[1]), Number(height[1])] : null;
   }
 
-  // An entry goes new -> (wanted ->) drawing -> ready -> handed, or to failed. The browser draws an SVG
+  // An entry goes new -> (wanted ->) drawing -> ready -> handed, or to failed; art left out of the package
+  // is fetching before it is new, or cut off if the page leaves meanwhile. The browser draws an SVG
   // at the size asked for when it makes a bitmap of it, and the bitmap goes into the game's WebGL texture
   // as it is: no copy through the wasm heap. Art asked for together is drawn from one sheet (sheetOf):
   // each SVG image is a document of its own to the browser, and making one costs more than drawing most
@@ -305,9 +306,21 @@
       entry.svg = new Uint8Array(buffer);
       entry.state = 'new';
     }, function (error) {
-      failed(entry, error);
+      // A page on its way out has its fetches cut off: no fault of the file's, so nothing is reported,
+      // and a page the browser keeps for going back asks for it again (the pageshow below).
+      if (art.leaving) entry.state = 'cut off';
+      else failed(entry, error);
     }).then(then);
   }
+
+  addEventListener('pagehide', function () { art.leaving = true; });
+  addEventListener('pageshow', function () {
+    art.leaving = false;
+    Object.keys(art.entries).forEach(function (path) {
+      var entry = art.entries[path];
+      if (entry.state === 'cut off') entry.state = 'new';
+    });
+  });
 
   // The size is the file's own unless given: art left out of the package has its size listed in it.
   function artEntry(path, bytes, size) {
