@@ -303,6 +303,8 @@ const readyForMove = async (page, { orGoal = false } = {}) => {
 };
 
 const kSides = [[1, 0], [-1, 0], [0, 1], [0, -1]];
+// Long enough for a pair to turn and a piece let go to glide back to the holder.
+const kTurnWait = 600;
 
 const freeTiles = (game) => Object.values(game.tiles).filter((tile) => !tile.occupied).length;
 
@@ -401,7 +403,7 @@ async function roomForThePiece(page) {
 
 // Drags the piece with one finger so that its dice land on free tiles; returns the tiles' names and the
 // dice's levels, or null.
-async function dropPiece(phone, { canceled = false, quiet = false, eager = false } = {}) {
+async function dropPiece(phone, { canceled = false, quiet = false, eager = false, turns = 0 } = {}) {
   const { page } = phone;
   const origin = await screenPoint(page, '(0.0, 0.0)');
   const across = await screenPoint(page, '(1.0, 1.0)');
@@ -427,7 +429,15 @@ async function dropPiece(phone, { canceled = false, quiet = false, eager = false
     : placementFor(lifted.game, rounded, levels, { quiet: false }));
   if (!tiles) {
     await phone.finger.up(finger);
-    return null;
+    // A pair that fits nowhere as it lies may fit turned: a tap turns it, as the how-to-play card says.
+    if (levels.length !== 2 || turns === 3) return null;
+    await page.waitForTimeout(kTurnWait);
+    if (!(await readyForMove(page))) return null;
+    await phone.finger.down(start);
+    await nextFrame(page);
+    await phone.finger.up(start);
+    await page.waitForTimeout(kTurnWait);
+    return (await readyForMove(page)) ? dropPiece(phone, { canceled, quiet, eager, turns: turns + 1 }) : null;
   }
   const target = tileXY(tiles[0]);
   const goal = {
@@ -801,6 +811,33 @@ async function choicesAfterReload(phone, url) {
   await page.screenshot({ path: path.join(outputDir, 'browser-test-themes-reloaded.png') });
 }
 
+// A page left while the other themes' art is on its way has those fetches cut off: no file failed, so
+// nothing is reported, and a page the browser keeps for going back asks for that art again. The leaving
+// and the coming back are the page's own events, with the fetches held until the page has left.
+async function leftWhileArtArrives(browser, url) {
+  const phone = await openPage(browser);
+  const held = [];
+  await phone.context.route('**/art/**', (route) => { held.push(route); });
+  await loadGame(phone, url);
+  for (let waited = 0; held.length === 0 && waited < 10000; waited += 100) await phone.page.waitForTimeout(100);
+  if (!check(held.length > 0, "the other themes' art is asked for once the game shows")) return phone;
+  await phone.page.evaluate(() => dispatchEvent(new PageTransitionEvent('pagehide')));
+  await Promise.all(held.map((route) => route.abort()));
+  await phone.context.unroute('**/art/**');
+  const asked = new URL(held[0].request().url()).pathname.replace(/^\//, '');
+  await phone.page.evaluate(() => dispatchEvent(new PageTransitionEvent('pageshow')));
+  // A count of 0 only asks: 1 while the raster is on its way, 0 once it is made, 2 if it failed.
+  const drawn = await waitFor(phone.page, 'the art cut off drawn after coming back',
+    (file) => Module.dicegameArtRows(file, 0, 0, 0) !== 1, asked);
+  check(drawn && (await phone.page.evaluate((file) => Module.dicegameArtRows(file, 0, 0, 0), asked)) === 0,
+    'art cut off by leaving the page is drawn when it comes back', asked);
+  // The browser's own line for the request cut off is not the page's.
+  const reported = [...phone.logErrors.filter((line) => line.startsWith('[error] Could not draw')),
+    ...phone.faults.filter((line) => !line.startsWith('Failed to load resource'))];
+  check(reported.length === 0, 'a page left while art is on its way reports nothing', reported.join(' | '));
+  return phone;
+}
+
 // Storage refused (as in some private modes): the game runs in memory, and says so in one log line only.
 async function withoutStorage(browser, url, firstRunLog) {
   const phone = await openPage(browser, { withoutStorage: true });
@@ -1136,6 +1173,7 @@ try {
   check(phone.dialogs === 0, 'no dialogs');
   await phone.context.close();
   await (await withoutStorage(browser, url, firstRunLog)).context.close();
+  await (await leftWhileArtArrives(browser, url)).context.close();
   await (await desktopMouse(browser, url)).context.close();
   await (await twoTabs(browser, url)).context.close();
   for (const withAdBreak of [true, false]) await (await advertisements(browser, url, withAdBreak)).context.close();
