@@ -118,7 +118,7 @@
   var kAssetRoot = '/assets/';
   var kReferenceScreen = [1080, 1920];
   var art = { scale: null, entries: {}, wanted: [], later: [], drawing: 0, shown: false, idleQueued: false,
-    sheetQueued: false, firstScreenStarted: false, askedFirst: {}, leaving: false, decoder: new TextDecoder() };
+    sheetQueued: false, askedFirst: {}, leaving: false, decoder: new TextDecoder() };
 
   // What a new player's first screen draws: the board, the first piece, the buttons and the how-to-play
   // card, in the default theme. It is drawn as soon as the package is in, while storage loads, the window
@@ -343,13 +343,9 @@
     }
     art.entries[path] = entry;
     art.later.push(path);
-    startFirstScreen();
-  }
-
-  function startFirstScreen() {
-    if (art.firstScreenStarted || !kFirstScreenArt.every(function (path) { return path in art.entries; })) return;
-    art.firstScreenStarted = true;
-    kFirstScreenArt.forEach(want);
+    // Each file comes once: the first screen starts with the last of its files.
+    var firstScreenIn = function (listed) { return listed in art.entries; };
+    if (kFirstScreenArt.indexOf(path) >= 0 && kFirstScreenArt.every(firstScreenIn)) kFirstScreenArt.forEach(want);
   }
 
   // The preloaded files pass through here as they arrive (emcc --use-preload-plugins); none is held back.
