@@ -152,7 +152,7 @@
   // at the size asked for when it makes a bitmap of it, and the bitmap goes into the game's WebGL texture
   // as it is: no copy through the wasm heap. Art asked for together is drawn from one sheet (sheetOf):
   // each SVG image is a document of its own to the browser, and making one costs more than drawing most
-  // small art; each piece is still rasterised on its own, in parallel, as a crop of the sheet.
+  // small art; the sheet is still rasterised in parallel, a band of it at a time (bandsOf).
   function rasterise(paths) {
     var entries = paths.map(function (path) {
       var entry = art.entries[path];
@@ -183,25 +183,34 @@
 
   // Hands each entry's bitmap, or the error that kept it from being made, to done(index, drawn) as soon as
   // it is made, so the game can take a quick piece while a slow one is still being drawn. Settles once
-  // all are done; fails as a whole, handing none, when the sheet cannot be read. The largest pieces are
-  // started first: the small ones then fill the browser's threads while the large ones finish, instead
-  // of a large one starting last and holding up the frame that needs it.
+  // all are done; fails as a whole, handing none, when the sheet cannot be read. Each band of the sheet
+  // is rasterised on its own, the one of the largest piece first, and its pieces are cut from its bitmap.
   function drawTogether(entries, done) {
-    var sheet = sheetOf(entries);
+    var sheet = sheetOf(entries, bandsOf(entries));
     var url = URL.createObjectURL(new Blob([sheet.text], { type: 'image/svg+xml' }));
     var image = new Image();
     image.src = url;
-    var largestFirst = entries.map(function (entry, i) { return i; }).sort(function (a, b) {
-      return entries[b].width * entries[b].height - entries[a].width * entries[a].height;
-    });
     return image.decode().then(function () {
-      return Promise.all(largestFirst.map(function (i) {
-        var entry = entries[i];
-        var at = sheet.places[i];
-        return createImageBitmap(image, at[0], at[1], entry.width, entry.height)
-          .catch(function (error) { return error; }).then(function (drawn) { done(i, drawn); });
+      return Promise.all(sheet.bands.map(function (band) {
+        return createImageBitmap(image, band.left, band.top, band.width, band.height).then(function (drawn) {
+          return cutBand(drawn, band, entries, done);
+        }, function (error) {
+          band.members.forEach(function (i) { done(i, error); });
+        });
       }));
     }).finally(function () { URL.revokeObjectURL(url); });
+  }
+
+  // A band of one piece is that piece's bitmap as it is; the others are copied out of it.
+  function cutBand(drawn, band, entries, done) {
+    if (band.members.length === 1) {
+      done(band.members[0], drawn);
+      return null;
+    }
+    return Promise.all(band.members.map(function (i) {
+      return createImageBitmap(drawn, 0, band.tops[i], entries[i].width, entries[i].height)
+        .catch(function (error) { return error; }).then(function (piece) { done(i, piece); });
+    })).finally(function () { drawn.close(); });
   }
 
   function failed(entry, error) {
@@ -209,24 +218,61 @@
     err('[error] Could not draw ' + entry.path + ' (' + describe(error) + ')');
   }
 
-  // The pieces in columns, each at its raster's own size in whole pixels, a pixel apart.
-  var kSheetHeight = 8192;
-  function sheetOf(entries) {
-    var places = [], parts = [], left = 0, top = 0, columnWidth = 0, width = 0, height = 0;
-    entries.forEach(function (entry, n) {
-      if (top > 0 && top + entry.height > kSheetHeight) {
-        left += columnWidth + 1;
-        top = 0;
-        columnWidth = 0;
-      }
-      places.push([left, top]);
-      parts.push(nested(entry, 'p' + n + '-', left, top));
-      columnWidth = Math.max(columnWidth, entry.width);
-      width = Math.max(width, left + entry.width);
-      height = Math.max(height, top + entry.height);
-      top += entry.height + 1;
+  // Which entries share a band of the sheet, largest first, each in the first band with room for it. The
+  // browser records the whole sheet on the page's thread for every bitmap it cuts from it: cut piece by
+  // piece, the first screen's twenty held that thread longer than anything else while the game starts.
+  // A band holds a quarter of the largest piece's pixels at most: the large pieces have a band each, drawn
+  // in parallel, and the small ones share a few, each done well before the largest.
+  var kBandShare = 4;
+  function bandsOf(entries) {
+    var pixels = function (i) { return entries[i].width * entries[i].height; };
+    var largestFirst = entries.map(function (entry, i) { return i; }).sort(function (a, b) {
+      return pixels(b) - pixels(a);
     });
-    return { places: places, text: '<svg xmlns="http://www.w3.org/2000/svg" width="' + width + '" height="' +
+    var room = largestFirst.length > 0 ? pixels(largestFirst[0]) / kBandShare : 0;
+    var bands = [], used = [];
+    largestFirst.forEach(function (i) {
+      var band = used.findIndex(function (taken) { return taken + pixels(i) <= room; });
+      if (band < 0) {
+        band = bands.push([]) - 1;
+        used.push(0);
+      }
+      bands[band].push(i);
+      used[band] += pixels(i);
+    });
+    return bands;
+  }
+
+  // The pieces a pixel apart, each at its raster's own size in whole pixels, one under the other band by
+  // band, and on in the next column of the sheet when one would grow past its height.
+  var kSheetHeight = 8192;
+  function sheetOf(entries, groups) {
+    var parts = [], bands = [], band = null, left = 0, top = 0, columnWidth = 0, width = 0, height = 0;
+    groups.forEach(function (group) {
+      group.forEach(function (n, k) {
+        var entry = entries[n];
+        var overflows = top > 0 && top + entry.height > kSheetHeight;
+        if (overflows) {
+          left += columnWidth + 1;
+          top = 0;
+          columnWidth = 0;
+        }
+        if (k === 0 || overflows) {
+          band = { left: left, top: top, width: 0, height: 0, members: [], tops: {} };
+          bands.push(band);
+        }
+        parts.push(nested(entry, 'p' + n + '-', left, top));
+        band.members.push(n);
+        band.tops[n] = top - band.top;
+        band.width = Math.max(band.width, entry.width);
+        band.height = top + entry.height - band.top;
+        columnWidth = Math.max(columnWidth, entry.width);
+        width = Math.max(width, left + entry.width);
+        height = Math.max(height, top + entry.height);
+        top += entry.height + 1;
+      });
+    });
+    return { bands: bands, text: '<svg xmlns="http://www.w3.org/2000/svg" width="' + width + '" height="' +
       height + '">' + parts.join('') + '</svg>' };
   }
 

@@ -997,12 +997,18 @@ async function artAtEachPixelRatio(browser, url) {
 }
 
 // The page draws art asked for together from one sheet: each piece must come out as it does drawn alone,
-// although the files share ids (the two buttons both define "face", in their own colours).
+// although the files share ids (the two buttons both define "face", in their own colours). Alike to a
+// level or two, but for a few edge pixels: a button's blurred shadow cut from a band of the sheet lands a
+// pixel or so of it up to 14 levels apart. A piece drawn with another's colours, or moved by a pixel,
+// differs in thousands.
+const kSameLevel = 2;
+const kEdgeLevels = 16;
+const kEdgeShare = 1e-4;
 const kSharedIdArt = ['ui/button_grey.svg', 'ui/button_green.svg', 'ui/panel.svg', 'board/board_frame.svg',
   'backgrounds/classic.svg'];
 async function artDrawnTogether(page) {
   const texts = kSharedIdArt.map((name) => readFileSync(path.join(here, '..', '..', 'assets', 'art', name), 'utf8'));
-  const differences = await page.evaluate(async (texts) => {
+  const differences = await page.evaluate(async ([texts, kSameLevel]) => {
     const pixels = (source) => {
       const canvas = new OffscreenCanvas(source.width, source.height);
       const context = canvas.getContext('2d');
@@ -1018,13 +1024,18 @@ async function artDrawnTogether(page) {
       const alone = await createImageBitmap(image, { resizeWidth: together[i].width, resizeHeight: together[i].height,
         resizeQuality: 'high' });
       const [a, b] = [pixels(alone), pixels(together[i])];
-      let largest = 0;
-      for (let k = 0; k < a.length; k++) largest = Math.max(largest, Math.abs(a[k] - b[k]));
-      return largest;
+      let largest = 0, apart = 0;
+      for (let k = 0; k < a.length; k++) {
+        const difference = Math.abs(a[k] - b[k]);
+        largest = Math.max(largest, difference);
+        if (difference > kSameLevel) apart++;
+      }
+      return { largest, share: apart / a.length };
     }));
-  }, texts);
-  check(differences.every((difference) => difference <= 2), 'art drawn together on one sheet is the art drawn alone',
-    kSharedIdArt.map((name, i) => `${name}: ${differences[i]}`).join(', '));
+  }, [texts, kSameLevel]);
+  const same = (difference) => difference.largest <= kEdgeLevels && difference.share <= kEdgeShare;
+  check(differences.every(same), 'art drawn together on one sheet is the art drawn alone',
+    kSharedIdArt.map((name, i) => `${name}: ${JSON.stringify(differences[i])}`).join(', '));
 }
 
 // Starts a game from wherever a visit lands (menu, first-run card) and drops one piece by touch.
