@@ -195,7 +195,7 @@
         return createImageBitmap(image, band.left, band.top, band.width, band.height).then(function (drawn) {
           return cutBand(drawn, band, entries, done);
         }, function (error) {
-          band.members.forEach(function (i) { done(i, error); });
+          band.members.forEach(function (member) { done(member.index, error); });
         });
       }));
     }).finally(function () { URL.revokeObjectURL(url); });
@@ -204,12 +204,13 @@
   // A band of one piece is that piece's bitmap as it is; the others are copied out of it.
   function cutBand(drawn, band, entries, done) {
     if (band.members.length === 1) {
-      done(band.members[0], drawn);
+      done(band.members[0].index, drawn);
       return null;
     }
-    return Promise.all(band.members.map(function (i) {
-      return createImageBitmap(drawn, 0, band.tops[i], entries[i].width, entries[i].height)
-        .catch(function (error) { return error; }).then(function (piece) { done(i, piece); });
+    return Promise.all(band.members.map(function (member) {
+      var entry = entries[member.index];
+      return createImageBitmap(drawn, 0, member.top, entry.width, entry.height)
+        .catch(function (error) { return error; }).then(function (piece) { done(member.index, piece); });
     })).finally(function () { drawn.close(); });
   }
 
@@ -258,12 +259,12 @@
           columnWidth = 0;
         }
         if (k === 0 || overflows) {
-          band = { left: left, top: top, width: 0, height: 0, members: [], tops: {} };
+          band = { left: left, top: top, width: 0, height: 0, members: [] };
           bands.push(band);
         }
         parts.push(nested(entry, 'p' + n + '-', left, top));
-        band.members.push(n);
-        band.tops[n] = top - band.top;
+        // Where each piece lies within its band's bitmap.
+        band.members.push({ index: n, top: top - band.top });
         band.width = Math.max(band.width, entry.width);
         band.height = top + entry.height - band.top;
         columnWidth = Math.max(columnWidth, entry.width);
