@@ -74,6 +74,12 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     bool inMemory() const { return inMemory_; }
+    // Whether progress is failing to reach lasting storage right now: a store of this folder failed and
+    // has not worked since, or the storage behind the folder (the browser's) reported a failure. The game
+    // shows the player a notice meanwhile.
+    bool storesFailing() const { return storesFailing_ || backingStoreFailing_; }
+    // Told by the platform whose storage lies behind the folder (the web page's IndexedDB).
+    void SetBackingStoreFailing(bool failing) { backingStoreFailing_ = failing; }
     const DiskWrites& diskWrites() const { return diskWrites_; }
     // Called after every change that reached the disk, once per flush (the web build syncs its browser
     // storage there).
@@ -108,6 +114,8 @@ private:
     // Files whose read failed, reported once.
     mutable std::set<std::string, std::less<>> unreadable_;
     DiskWrites diskWrites_;
+    bool storesFailing_ = false;
+    bool backingStoreFailing_ = false;
     std::function<void()> writeListener_;
 };
 
