@@ -46,7 +46,8 @@ engine::Routine ContinueAfterLoss::ContinueGameAnim() {
     co_await engine::EndOfFrame();
     float timer = 0;
     PlayerInfo::SetSecondChance(1);
-    GameController::IsInputEnabled = true;
+    GameController::IsInputEnabled.Release(InputHold::EndGame);
+    GameController::IsInputEnabled.Take(InputHold::Continue);
     if (engine::GameObject* panel = game_.endGameUI.get(); panel && panel->activeSelf()) {
         engine::Tween fold(kFoldTime);
         while (fold.Next()) {
@@ -67,6 +68,10 @@ engine::Routine ContinueAfterLoss::ContinueGameAnim() {
     if (bomb) game_.scene().Destroy(bomb.get());
     SoundManager::PlaySound(Sound::BombExplode);
 
+    // The undo slots are emptied before the rebuild can end and give the input back.
+    for (SaveType slot : {SaveType::UndoBoard, SaveType::UndoPlayDice, SaveType::UndoScore}) {
+        SaveManager::ClearJson(slot);
+    }
     game_.StartRoutine(RebuildBoard());
     for (int x = kCentreFirst; x <= kCentreLast; ++x) {
         for (int y = kCentreFirst; y <= kCentreLast; ++y) {
@@ -74,10 +79,10 @@ engine::Routine ContinueAfterLoss::ContinueGameAnim() {
             game_.PlayDiceBreakParticle({static_cast<float>(x), static_cast<float>(y), 0});
         }
     }
-    // No undo reaches back across the continue.
-    for (SaveType slot : {SaveType::UndoBoard, SaveType::UndoPlayDice, SaveType::UndoScore}) {
-        SaveManager::ClearJson(slot);
-    }
+}
+
+bool ContinueAfterLoss::IsUnderWay() const {
+    return GameController::IsInputEnabled.Holds(InputHold::Continue);
 }
 
 // Four phases of 0.05 s; the timer runs on across cycles, so only a cycle that starts below 0.05 s turns
@@ -103,9 +108,11 @@ engine::Routine ContinueAfterLoss::Wobble(engine::Ref<engine::GameObject> bomb, 
 // can never bring back this board.
 engine::Routine ContinueAfterLoss::RebuildBoard() {
     while (endGamePending_) co_await engine::NextFrame();
-    if (!Board::instance) co_return;
-    co_await game_.StartRoutine(Board::instance->ContinueBoard());
-    SaveManager::ClearJson(SaveType::ContinueBoard);
+    if (Board::instance) {
+        co_await game_.StartRoutine(Board::instance->ContinueBoard());
+        SaveManager::ClearJson(SaveType::ContinueBoard);
+    }
+    GameController::IsInputEnabled.Release(InputHold::Continue);
 }
 
 }  // namespace dice

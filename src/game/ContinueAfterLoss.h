@@ -17,6 +17,9 @@ public:
 
     void ContinueGame();
     engine::Routine ContinueGameAnim();
+    // From the continue's start until its board is rebuilt and no undo reaches back across it: the piece,
+    // Undo and Bomb wait meanwhile, since the rebuild would overwrite whatever they changed.
+    bool IsUnderWay() const;
 
     // The end-game panel's grow-in has started / has written the continue snapshot. The rebuild waits
     // for the snapshot while a grow-in is under way: it stands still while an advertisement shows.

@@ -100,10 +100,10 @@ bool GameController::IsDestroyingDie() const { return bombAbility_->IsDestroying
 void GameController::TriggerBombNotice() { StartRoutine(TriggerBombNoticeAnim()); }
 void GameController::TriggerUndoNotice() { StartRoutine(TriggerUndoNoticeAnim()); }
 engine::Routine GameController::TriggerBombNoticeAnim() {
-    return PowerUpPanels::Notice(bombNotice, BombCountTxt, PlayerInfo::bombCount);
+    return PowerUpPanels::Notice(bombNotice, BombCountTxt, PlayerInfo::bombCount, InputHold::BombNotice);
 }
 engine::Routine GameController::TriggerUndoNoticeAnim() {
-    return PowerUpPanels::Notice(undoNotice, UndoCountTxt, PlayerInfo::undoCount);
+    return PowerUpPanels::Notice(undoNotice, UndoCountTxt, PlayerInfo::undoCount, InputHold::UndoNotice);
 }
 engine::Routine GameController::AbilityLocked() { return PowerUpPanels::AbilityLocked(abilityLockedUI); }
 void GameController::RestartAbilityLocked() {

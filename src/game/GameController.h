@@ -12,6 +12,7 @@
 #include "engine/routine/Routine.h"
 #include "game/ContinueAfterLoss.h"
 #include "game/GameSession.h"
+#include "game/InputGate.h"
 #include "game/PieceSpawner.h"
 #include "game/ScoreKeeper.h"
 #include "game/ScoreMarks.h"
@@ -42,8 +43,9 @@ public:
     ~GameController() override;
 
     static inline engine::Ref<GameController> instance;
-    // Gates the play dice and the Undo button. Survives scene reloads.
-    static inline bool IsInputEnabled = false;
+    // Gates the play dice and the Undo button: true exactly when no flow holds the input. Survives scene
+    // reloads; the start-up of a scene lets go of the old scene's holds.
+    static inline InputGate IsInputEnabled;
 
     // Scene references, assigned by the scene builder.
     engine::Ref<engine::GameObject> endGameUI;

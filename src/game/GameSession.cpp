@@ -50,10 +50,14 @@ void GameSession::Start() {
     game.isGameStarting = true;
     SoundManager::PlayLoop(Sound::Music);
 
+    // The holds of the old scene's flows went with it; this one opens on its main menu.
+    GameController::IsInputEnabled.ReleaseAll();
+    GameController::IsInputEnabled.Take(InputHold::MainMenu);
     engine::Scene& scene = game.scene();
     // Lost preferences beside a game in progress are no first launch: the game is offered, not replaced.
     if (PlayerInfo::GetFirstOpen() == 1 && !UsableResumeScore()) {
         game.howToPlayTut->SetActive(true);
+        GameController::IsInputEnabled.Take(InputHold::Tutorial);
         StartGame("New");
     } else {
         game.resumeBtn->SetActive(UsableResumeScore().has_value());
@@ -83,7 +87,7 @@ void GameSession::StartGame(const std::string& type) {
         ClearSlots({SaveType::UndoScore, SaveType::UndoBoard, SaveType::UndoPlayDice});
     }
     game_.isGameStarted = true;
-    GameController::IsInputEnabled = true;
+    GameController::IsInputEnabled.Release(InputHold::MainMenu);
     if (type != "New") return;
     game_.continueAfterLoss().NewGameStarted();
     game_.SpawnPlayDice(1);
@@ -148,9 +152,11 @@ void GameSession::UpdateButtons() {
     const bool busy = Board::instance->isMerging || game_.isSpawningPlayDice || isGameEnded_ ||
                       PlayerControl::instance->isDiceMoving;
     game_.UndoBtn->setInteractable(!busy && GameController::IsInputEnabled && SaveManager::CheckJson());
-    // The bomb phase switches input off and is left through this very button, so input is no part of it.
-    // A destruction under way would leave its bomb behind if the phase were left before the explosion.
-    game_.BombBtn->setInteractable(!busy && !game_.IsDestroyingDie());
+    // The bomb phase holds the input and is left through this very button, so input is no part of it.
+    // A destruction under way would leave its bomb behind if the phase were left before the explosion,
+    // and a die blown up during a continue would be rebuilt under its bomb.
+    game_.BombBtn->setInteractable(!busy && !game_.IsDestroyingDie() &&
+                                   !game_.continueAfterLoss().IsUnderWay());
 }
 
 // --- Snapshots ---
@@ -167,7 +173,7 @@ void GameSession::SaveJsonResume() { ResumeSnapshot::Save(game_, isGameEnded_); 
 
 engine::Routine GameSession::EndGame() {
     game_.continueAfterLoss().EndGameStarted();
-    GameController::IsInputEnabled = false;
+    GameController::IsInputEnabled.Take(InputHold::EndGame);
     isGameEnded_ = true;
     game_.endGameUI->transform().setLocalScale({1, 0, 1});
     game_.endGameUI->SetActive(true);

@@ -34,12 +34,12 @@ void ShowCount(const engine::Ref<engine::Text>& label, int count) {
 }  // namespace
 
 engine::Routine PowerUpPanels::Notice(engine::Ref<engine::GameObject> panel, engine::Ref<engine::Text> label,
-                                      const int& count) {
+                                      const int& count, InputHold hold) {
     if (!panel) co_return;
     const bool opening = !panel->activeSelf();
     if (opening) {
         panel->SetActive(true);
-        GameController::IsInputEnabled = false;
+        GameController::IsInputEnabled.Take(hold);
     }
     engine::GameObject* content = ContentOf(*panel);
     const engine::Ref<engine::GameObject> contentRef(content);
@@ -59,7 +59,7 @@ engine::Routine PowerUpPanels::Notice(engine::Ref<engine::GameObject> panel, eng
     }
     if (!opening) {
         if (panel) panel->SetActive(false);
-        GameController::IsInputEnabled = true;
+        GameController::IsInputEnabled.Release(hold);
     }
     ShowCount(label, count);
 }

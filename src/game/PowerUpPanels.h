@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
+#include "game/InputGate.h"
 
 namespace engine {
 class Text;
@@ -29,10 +30,10 @@ public:
     static constexpr engine::Vector3 kBombPanelClosed{1, 0, 0};
 
     // Opens the notice `panel` when it is hidden, closes it when it is shown; the choice is made once, at
-    // the start. Input is off while the notice is up. `count` is read when the label is written, so a
-    // charge granted meanwhile shows.
+    // the start. The notice holds the input (`hold`) while it is up. `count` is read when the label is
+    // written, so a charge granted meanwhile shows.
     static engine::Routine Notice(engine::Ref<engine::GameObject> panel, engine::Ref<engine::Text> label,
-                                  const int& count);
+                                  const int& count, InputHold hold);
     // Grows the ability-locked panel, holds it, fades it out and hides it.
     static engine::Routine AbilityLocked(engine::Ref<engine::GameObject> panel);
     // Stops `host`'s routine started under `name`, if any, and starts `routine` under that name.

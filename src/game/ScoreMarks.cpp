@@ -102,7 +102,7 @@ engine::Routine ScoreMarks::ScoreMarkReached() {
     }
     panel.root->transform().setLocalScale(Vector3::one());
     game_.scoring().MarkGoalReached(game_.scoreMark);
-    GameController::IsInputEnabled = false;
+    GameController::IsInputEnabled.Take(InputHold::ScoreMark);
     panel.root->SetActive(true);
     Reset(panel);
     // Closing is offered once the reward is on the panel, so a quick tap cannot hide it unseen.
@@ -182,17 +182,17 @@ engine::Routine ScoreMarks::CloseScoreMark() {
         t.setLocalScale(Vector3::Lerp(t.localScale(), kFolded, fold.factor()));
         co_await engine::Tween::Tick();
     }
-    GameController::IsInputEnabled = true;
+    GameController::IsInputEnabled.Release(InputHold::ScoreMark);
     if (panel) panel->SetActive(false);
     closing_ = false;
 
     if (PlayerInfo::GetUndoUnlocked() == 0 && PlayerInfo::GetBombUnlocked() == 0 && game_.undoTut) {
         game_.undoTut->SetActive(true);
-        GameController::IsInputEnabled = false;
+        GameController::IsInputEnabled.Take(InputHold::Tutorial);
         PlayerInfo::SetUndoUnlocked(1);
     } else if (PlayerInfo::GetBombUnlocked() == 0 && PlayerInfo::GetUndoUnlocked() == 1 && game_.bomberTut) {
         game_.bomberTut->SetActive(true);
-        GameController::IsInputEnabled = false;
+        GameController::IsInputEnabled.Take(InputHold::Tutorial);
         PlayerInfo::SetBombUnlocked(1);
     }
     if (game_.UndoCountTxt) game_.UndoCountTxt->text = std::to_string(PlayerInfo::undoCount);

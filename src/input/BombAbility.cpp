@@ -56,18 +56,19 @@ void BombAbility::BombPhase() {
         game_.StartRoutine(game_.TriggerBombNoticeAnim());
         return;
     }
-    GameController::IsInputEnabled = !GameController::IsInputEnabled;
-    if (GameController::IsInputEnabled) {
+    if (InBombPhase()) {
         ExitBombPhase();
-    } else {
+    } else if (!game_.continueAfterLoss().IsUnderWay()) {
         EnterBombPhase();
     }
 }
 
+bool BombAbility::InBombPhase() const { return GameController::IsInputEnabled.Holds(InputHold::BombPhase); }
+
 bool BombAbility::IsDestroying() const { return static_cast<bool>(destroying_); }
 
 void BombAbility::EnterBombPhase() {
-    inBombPhase_ = true;
+    GameController::IsInputEnabled.Take(InputHold::BombPhase);
     game_.StartRoutine(game_.EnterBombPhase());
     ForEachBoardDie([](engine::GameObject& die) {
         die.AddComponent<engine::CircleCollider2D>();
@@ -76,7 +77,7 @@ void BombAbility::EnterBombPhase() {
 }
 
 void BombAbility::ExitBombPhase() {
-    inBombPhase_ = false;
+    GameController::IsInputEnabled.Release(InputHold::BombPhase);
     game_.StartRoutine(game_.ExitBombPhase());
     ForEachBoardDie([this](engine::GameObject& die) {
         if (auto* collider = die.GetComponent<engine::CircleCollider2D>()) game_.scene().Destroy(collider);

@@ -26,8 +26,8 @@ public:
     // The Bomb button's click; also called at the explosion to leave the phase.
     void BombPhase();
     // Whether the bomb phase is on: from the press that entered it to the one (or the explosion) that
-    // leaves it.
-    bool InBombPhase() const { return inBombPhase_; }
+    // leaves it. The phase is its hold on the input, whatever panels open and close meanwhile.
+    bool InBombPhase() const;
     // Whether a picked die is being blown up; a second pick waits for it to end.
     bool IsDestroying() const;
 
@@ -42,7 +42,6 @@ private:
     static void EmptyTileOf(const engine::GameObject& die);
 
     GameController& game_;
-    bool inBombPhase_ = false;
     engine::Ref<DestroyableDice> destroying_;
 };
 

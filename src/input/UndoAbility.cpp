@@ -27,7 +27,8 @@ void UndoAbility::Undo() {
         game_.StartRoutine(game_.TriggerUndoNoticeAnim());
         return;
     }
-    if (!UndoSaveUsable()) {
+    // The continue's rebuild would put the undone drop's dice back beside the returned piece.
+    if (game_.continueAfterLoss().IsUnderWay() || !UndoSaveUsable()) {
         engine::Log::Warning(kRefused);
         return;
     }

@@ -36,9 +36,8 @@ void UIController::Start() {
 
 void UIController::TriggerSettingUI() {
     Toggle(*settingUI);
-    GameController::IsInputEnabled = !settingUI->activeInHierarchy();
+    GameController::IsInputEnabled.Hold(InputHold::Settings, settingUI->activeInHierarchy());
     const bool overMenu = mainMenu->activeInHierarchy();
-    if (overMenu || TutorialShowing()) GameController::IsInputEnabled = false;
     if (themeUI->activeInHierarchy()) TriggerThemeUI();
     for (const char* name : kInGameSettingButtons) {
         settingBtns->transform().Find(name)->gameObject().SetActive(!overMenu);
@@ -75,13 +74,13 @@ void UIController::TriggerUndoTut() { CloseTutorial(undoTut); }
 
 // A tutorial is shown at most once per scene load.
 void UIController::CloseTutorial(engine::Ref<engine::GameObject> tutorial) {
-    GameController::IsInputEnabled = true;
+    GameController::IsInputEnabled.Hold(InputHold::Tutorial, OtherTutorialShowing(tutorial));
     scene().Destroy(tutorial.get());
 }
 
-bool UIController::TutorialShowing() const {
+bool UIController::OtherTutorialShowing(const engine::Ref<engine::GameObject>& closing) const {
     for (const engine::Ref<engine::GameObject>& tutorial : {howToPlayTut, bombTut, undoTut}) {
-        if (tutorial && tutorial->activeInHierarchy()) return true;
+        if (tutorial && tutorial != closing && tutorial->activeInHierarchy()) return true;
     }
     return false;
 }

@@ -86,8 +86,9 @@ protected:
 
 private:
     void CloseTutorial(engine::Ref<engine::GameObject> tutorial);
-    // A tutorial card is up: it holds the piece until its own button closes it.
-    bool TutorialShowing() const;
+    // A tutorial card holds the piece until its own button closes it: whether one besides `closing` is
+    // up, still holding it.
+    bool OtherTutorialShowing(const engine::Ref<engine::GameObject>& closing) const;
     // The dice-theme tab when `dice`, else the background tab, with its header image.
     void ShowTab(bool dice);
     // The panel's state lives in its object: an active one closes, an inactive one opens.

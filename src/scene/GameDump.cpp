@@ -57,9 +57,12 @@ ordered_json HolderDice(const GameController& game) {
 
 ordered_json Flags(const GameController& game) {
     return {
-        {"isGameStarting", game.isGameStarting},         {"isMidGame", game.isMidGame},
-        {"isSpawningPlayDice", game.isSpawningPlayDice}, {"isGameEnded", game.IsGameEnded()},
-        {"isGameStarted", game.isGameStarted},           {"IsInputEnabled", GameController::IsInputEnabled},
+        {"isGameStarting", game.isGameStarting},
+        {"isMidGame", game.isMidGame},
+        {"isSpawningPlayDice", game.isSpawningPlayDice},
+        {"isGameEnded", game.IsGameEnded()},
+        {"isGameStarted", game.isGameStarted},
+        {"IsInputEnabled", static_cast<bool>(GameController::IsInputEnabled)},
     };
 }
 
@@ -140,7 +143,8 @@ ordered_json DumpGameState(const engine::Scene& scene) {
         state["powerUps"] = PowerUps(*game);
     }
     if (Board::instance) state["boardMerging"] = Board::instance->isMerging;
-    state["IsInputEnabled"] = GameController::IsInputEnabled;
+    state["IsInputEnabled"] = static_cast<bool>(GameController::IsInputEnabled);
+    state["inputHolds"] = GameController::IsInputEnabled.HoldNames();
     state["texts"] = ByName<engine::Text>(scene, [](const engine::Text& text) { return text.text; });
     state["buttons"] =
         ByName<engine::Button>(scene, [](const engine::Button& button) { return button.interactable(); });

@@ -15,6 +15,7 @@ namespace dice {
 //   holder          the dice of the piece in child order: level and localPosition [x, y, z]
 //   score, lerpScore, scoreMark, scoreMarkCount, lastMarkGoal, boardMerging
 //   flags           the game flags and IsInputEnabled
+//   inputHolds      the flows holding the input, by name ("BombPhase", "Settings", ...); empty when enabled
 //   texts, buttons  every text label's text and every button's interactable flag, by object name (the
 //                   first object of a name, in creation order, speaks for it)
 //   preferences     every preference key with its value, in the store's order

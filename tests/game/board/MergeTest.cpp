@@ -234,7 +234,7 @@ class MergeEndOfGameTest : public BoardFixture, public ::testing::WithParamInter
 TEST_P(MergeEndOfGameTest, FillingTheLastTileEndsTheGameUnlessItCompletesAGroup) {
     const LastTileCase c = GetParam();
     StartWithEmptyBoard();
-    GameController::IsInputEnabled = true;
+    GameController::IsInputEnabled.ReleaseAll();
     for (int x = 0; x < kSide; ++x) {
         for (int y = 0; y < kSide; ++y) {
             if (x == 4 && y == 4) continue;
@@ -247,7 +247,7 @@ TEST_P(MergeEndOfGameTest, FillingTheLastTileEndsTheGameUnlessItCompletesAGroup)
 
     EXPECT_EQ(game().IsGameEnded(), c.ends);
     EXPECT_EQ(game().endGameUI->activeSelf(), c.ends);
-    EXPECT_EQ(GameController::IsInputEnabled, !c.ends);
+    EXPECT_EQ(static_cast<bool>(GameController::IsInputEnabled), !c.ends);
     if (c.groupBeside) {
         EXPECT_EQ(tile(4, 4).tileLevel, 3);
         EXPECT_FALSE(tile(3, 4).isOccupied);

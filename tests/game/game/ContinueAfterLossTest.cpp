@@ -11,6 +11,7 @@
 #include "board/Dice.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/headless/HeadlessRunner.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "game/GameController.h"
@@ -139,6 +140,55 @@ TEST_F(ContinueAfterLossTest, AnAdvertisementOpenedDuringTheGrowInRebuildsFromTh
     WaitForContinue();
     ExpectContinuedFrom(before, piece, score);
 }
+
+// Undo and Bomb wait while a continue is under way: the rebuild would put an undone drop's dice back
+// beside the returned piece, and would take a picked die away from under its bomb.
+class PowerUpDuringContinueTest : public ContinueAfterLossTest,
+                                  public ::testing::WithParamInterface<const char*> {
+protected:
+    // As a player who has unlocked both; the start-up would show their buttons.
+    void Unlock() {
+        for (const char* key : {"UndoUnlocked", "BombUnlocked"}) fixture_.preferences().SetInt(key, 1);
+        for (const char* key : {"UndoCount", "BombCount"}) fixture_.preferences().SetInt(key, 3);
+        game().UndoBtn->gameObject().SetActive(true);
+        game().BombBtn->gameObject().SetActive(true);
+    }
+    void TouchWorld(float x, float y) {
+        const engine::Vector2 screen = engine::Camera::main()->WorldToScreenPoint({x, y, 0}).xy();
+        fixture_.runner().Touch(engine::TouchPhase::Began, screen);
+        fixture_.runner().Touch(engine::TouchPhase::Ended, screen);
+    }
+};
+
+TEST_P(PowerUpDuringContinueTest, IsRefusedUntilTheBoardIsRebuilt) {
+    Unlock();
+    ASSERT_GT(BoardLevels()[2][2], 0);
+    ASSERT_TRUE(SaveManager::CheckJson()) << "the drop left something to undo";
+    const Levels before = BoardLevels();
+    const std::vector<int> piece = PieceLevels();
+    const int score = game().GetScore();
+    Lose();
+    fixture_.Seconds(1.1);
+    TakeOffer(true);
+    // The panel has folded away; the bomb wobbles over the board.
+    fixture_.Seconds(0.6);
+    ASSERT_FALSE(game().IsGameEnded());
+    EXPECT_FALSE(game().UndoBtn->interactable());
+    EXPECT_FALSE(game().BombBtn->interactable());
+    ASSERT_TRUE(fixture_.Tap(GetParam()));
+    // What a player in the bomb phase would pick: the middle die.
+    TouchWorld(2, 2);
+    WaitForContinue();
+    ExpectContinuedFrom(before, piece, score);
+    EXPECT_EQ(PlayerInfo::GetUndoCount(), 3);
+    EXPECT_EQ(PlayerInfo::GetBombCount(), 3);
+    EXPECT_FALSE(game().InBombPhase());
+    EXPECT_EQ(fixture_.Find("Bomb"), nullptr);
+    EXPECT_TRUE(game().BombBtn->interactable()) << "usable again once the board is rebuilt";
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, PowerUpDuringContinueTest, ::testing::Values("UndoBtn", "BombBtn"),
+                         [](const auto& info) { return std::string(info.param); });
 
 struct LeaveCase {
     const char* control;

@@ -57,7 +57,7 @@ TEST_F(GameControllerLifecycleTest, FirstRunShowsTheTutorialAndStartsAGameWithPo
     EXPECT_TRUE(g.howToPlayTut->activeSelf());
     EXPECT_FALSE(g.mainMenu->activeSelf());
     EXPECT_TRUE(g.isGameStarted);
-    EXPECT_TRUE(GameController::IsInputEnabled);
+    EXPECT_FALSE(GameController::IsInputEnabled) << "the card holds the piece";
     EXPECT_FALSE(g.UndoBtn->gameObject().activeSelf());
     EXPECT_FALSE(g.BombBtn->gameObject().activeSelf());
     EXPECT_TRUE(g.undoTut);

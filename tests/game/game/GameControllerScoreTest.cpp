@@ -188,7 +188,11 @@ TEST_P(PowerUpButtonScoreTest, PowerUpsAreUsableOnlyWhileTheBoardRests) {
     if (c.undoSaved) game().SaveJsonUndo();
     board().isMerging = c.merging;
     game().isSpawningPlayDice = c.spawning;
-    GameController::IsInputEnabled = c.input;
+    if (c.input) {
+        GameController::IsInputEnabled.ReleaseAll();
+    } else {
+        GameController::IsInputEnabled.Take(InputHold::Settings);
+    }
     PlayerControl::instance->isDiceMoving = c.moving;
     Frame();
     EXPECT_EQ(game().UndoBtn->interactable(), c.undo);

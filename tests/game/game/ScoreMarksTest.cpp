@@ -142,7 +142,7 @@ TEST_F(ScoreMarksTest, TheFirstTwoClosingsUnlockUndoThenBombWithTheirTutorials) 
             EXPECT_EQ(shown && shown->activeSelf(), step.tutorial && std::string(step.tutorial) == tutorial)
                 << tutorial;
         }
-        EXPECT_EQ(GameController::IsInputEnabled, step.tutorial == nullptr);
+        EXPECT_EQ(static_cast<bool>(GameController::IsInputEnabled), step.tutorial == nullptr);
         EXPECT_EQ(PlayerInfo::GetUndoUnlocked(), step.undoUnlocked);
         EXPECT_EQ(PlayerInfo::GetBombUnlocked(), step.bombUnlocked);
         CloseTutorialIfShown();

@@ -105,7 +105,7 @@ TEST_F(CarriedPieceTest, APanelThatTakesTheInputMidCarrySendsThePieceBackToTheHo
     Carry({2, 2});
     ASSERT_TRUE(control().isDiceMoving);
 
-    GameController::IsInputEnabled = false;
+    GameController::IsInputEnabled.Take(InputHold::Settings);
     Touch(engine::TouchPhase::Moved, {3, 3});
     Frames(30);
     EXPECT_FALSE(control().isDiceMoving);
@@ -116,7 +116,7 @@ TEST_F(CarriedPieceTest, APanelThatTakesTheInputMidCarrySendsThePieceBackToTheHo
     EXPECT_EQ(holderPosition(), control().originalPos.xy());
     EXPECT_EQ(tile(2, 2).tileLevel + tile(3, 3).tileLevel, 0) << "nothing was dropped";
 
-    GameController::IsInputEnabled = true;
+    GameController::IsInputEnabled.Release(InputHold::Settings);
     Carry({1, 1});
     Touch(engine::TouchPhase::Ended, {1, 1});
     WaitForPiece();

@@ -200,7 +200,7 @@ TEST_F(PlayerControlTest, ADragOfExactlyATenthIsATapAndNoTouchCountsWhileInputIs
     WaitForPiece();
     EXPECT_EQ(DiceLocal(), (std::vector<Vector2>{{0, 0.5f}, {0, -0.5f}}));
 
-    GameController::IsInputEnabled = false;
+    GameController::IsInputEnabled.Take(InputHold::Settings);
     Rotate();
     Drop(1, 1);
     Frames(30);

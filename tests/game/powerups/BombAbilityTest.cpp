@@ -159,6 +159,70 @@ INSTANTIATE_TEST_SUITE_P(Touches, BombMissTest,
                                            MissCase{"OffTheBoard", -1.5f, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A panel that opens and closes during the bomb phase gives back only its own hold on the input: the
+// phase goes on until Bomb is pressed again, and once it is left no die can be picked.
+struct PanelDuringPhaseCase {
+    const char* name;
+    void (*openAndClose)(GameFixture&);
+};
+
+class PanelDuringBombPhaseTest : public BombAbilityTest,
+                                 public ::testing::WithParamInterface<PanelDuringPhaseCase> {};
+
+TEST_P(PanelDuringBombPhaseTest, LeavesThePhaseHoldingTheInput) {
+    Resume(Scattered());
+    const Grid board = Levels();
+    EnterPhase();
+    const int pickable = PowerUps()["destroyableDice"];
+    GetParam().openAndClose(fixture_);
+    // The goal panel's reward may be a Bomb charge.
+    const int charges = PlayerInfo::GetBombCount();
+    EXPECT_TRUE(PowerUps()["bombPhase"]);
+    EXPECT_FALSE(GameController::IsInputEnabled);
+    Drop(2, 2);
+    fixture_.Seconds(0.5);
+    EXPECT_EQ(Levels(), board) << "the piece was dropped during the phase";
+
+    // Bomb leaves the phase it is in, instead of entering it a second time.
+    ASSERT_TRUE(fixture_.Tap("BombBtn"));
+    fixture_.Seconds(0.3);
+    EXPECT_FALSE(PowerUps()["bombPhase"]);
+    EXPECT_TRUE(GameController::IsInputEnabled);
+    EXPECT_EQ(PowerUps()["destroyableDice"], 0) << pickable << " were pickable in the phase";
+    EXPECT_EQ(Colliders(), 0);
+
+    // A plain tap on a die in normal play blows nothing up.
+    TouchWorld(1, 1);
+    fixture_.Seconds(0.8);
+    EXPECT_EQ(fixture_.Find("Bomb"), nullptr);
+    EXPECT_EQ(Levels(), board);
+    EXPECT_EQ(PlayerInfo::GetBombCount(), charges);
+    EXPECT_FALSE(PowerUps()["bombPhase"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, PanelDuringBombPhaseTest,
+    ::testing::Values(PanelDuringPhaseCase{"Settings",
+                                           [](GameFixture& fixture) {
+                                               ASSERT_TRUE(fixture.Tap("SettingBtn"));
+                                               fixture.Frames(1);
+                                               ASSERT_TRUE(fixture.Tap("CloseBtn(Setting)"));
+                                               fixture.Frames(1);
+                                           }},
+                      PanelDuringPhaseCase{"GoalPanel",
+                                           [](GameFixture& fixture) {
+                                               GameController& game = fixture.game();
+                                               game.StartRoutine(game.ScoreMarkReached());
+                                               fixture.Seconds(3);
+                                               ASSERT_TRUE(fixture.Tap("scoreMarkTapTxt"));
+                                               // The interstitial that may follow, closed at once.
+                                               fixture.Frames(2);
+                                               if (fixture.Tap("adCardCloseBtn")) fixture.Frames(1);
+                                               fixture.Seconds(0.5);
+                                               ASSERT_FALSE(game.scoreMarkUI->activeSelf());
+                                           }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(BombAbilityTest, ASecondPickWhileADieIsBlowingUpIsRefused) {
     Resume(Scattered());
     EnterPhase();

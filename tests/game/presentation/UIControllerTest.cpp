@@ -217,17 +217,23 @@ TEST(UIControllerTest, ATutorialsButtonClosesItForGoodAndAllowsTouches) {
         ASSERT_TRUE(fixture.StartNewGame());
         if (openedByGoalPanel) {
             fixture.Find(tutorial)->SetActive(true);
-            GameController::IsInputEnabled = false;
+            GameController::IsInputEnabled.Take(InputHold::Tutorial);
         }
         ASSERT_TRUE(Active(fixture, tutorial));
 
         ASSERT_TRUE(fixture.Tap(okButton));
-        EXPECT_TRUE(GameController::IsInputEnabled);
+        // The first launch's card, still up under a goal's tutorial, keeps holding the piece.
+        const bool cardStillUp = openedByGoalPanel && Active(fixture, "howToPlayTut");
+        EXPECT_EQ(static_cast<bool>(GameController::IsInputEnabled), !cardStillUp);
         fixture.Frames(1);
         EXPECT_EQ(fixture.Find(tutorial), nullptr);
         for (const TutorialCase& other : cases) {
             if (other.tutorial == tutorial) continue;
             EXPECT_NE(fixture.Find(other.tutorial), nullptr) << other.tutorial;
+        }
+        if (cardStillUp) {
+            ASSERT_TRUE(fixture.Tap("howToPlayTutOkBtn"));
+            EXPECT_TRUE(GameController::IsInputEnabled);
         }
     }
 }

@@ -10,7 +10,7 @@ namespace dice::testing {
 // The game's statics survive scene reloads by design; a test that stands for a fresh process puts
 // them back to their start values.
 inline void ResetProcessStatics() {
-    GameController::IsInputEnabled = false;
+    GameController::IsInputEnabled = InputGate{};
     PlayerInfo::didPlayerRestart = false;
     PlayerInfo::currentDiceTheme = PlayerDiceTheme::Classic;
     PlayerInfo::currentBG = PlayerBG::Classic;
