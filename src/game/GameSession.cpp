@@ -10,7 +10,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
-#include "game/ResumeSnapshot.h"
 #include "input/PlayerControl.h"
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
@@ -39,7 +38,11 @@ void GameSession::Start() {
     PlayerInfo::ApplyStoredBG();
     game.settings().UpdateBG();
     game.settings().ApplySoundVolumes();
-    const std::string highScore = std::to_string(PlayerInfo::GetHighScore());
+    const std::optional<int> resumable = UsableResumeScore();
+    PlayerInfo::GetHighScore();
+    // A snapshot taken while a chain's points still counted up holds a score the high score has not seen.
+    if (resumable) PlayerInfo::SetHighScore(*resumable);
+    const std::string highScore = std::to_string(PlayerInfo::highScore);
     game.ingameHighScore->text = highScore;
     game.menuHighScore->text = highScore;
 
@@ -52,11 +55,11 @@ void GameSession::Start() {
 
     engine::Scene& scene = game.scene();
     // Lost preferences beside a game in progress are no first launch: the game is offered, not replaced.
-    if (PlayerInfo::GetFirstOpen() == 1 && !UsableResumeScore()) {
+    if (PlayerInfo::GetFirstOpen() == 1 && !resumable) {
         game.howToPlayTut->SetActive(true);
         StartGame("New");
     } else {
-        game.resumeBtn->SetActive(UsableResumeScore().has_value());
+        game.resumeBtn->SetActive(resumable.has_value());
         scene.Destroy(game.howToPlayTut.get());
     }
     if (PlayerInfo::GetBombUnlocked() == 1) {
@@ -89,6 +92,9 @@ void GameSession::StartGame(const std::string& type) {
     game_.SpawnPlayDice(1);
     PlayerInfo::SaveScoreMark(game_.scoreMark);
     PlayerInfo::SaveScoreMarkCount(game_.scoreMarkCount);
+    // The new game replaces the one that was offered for resuming: the goal progress just reset
+    // belongs to it, and a resume of the old game under it would pay the old game's goals again.
+    SaveJsonResume();
 }
 
 void GameSession::Resume() {
@@ -161,7 +167,7 @@ void GameSession::SaveJsonUndo() {
     SaveManager::SaveScore(SaveType::UndoScore);
 }
 
-void GameSession::SaveJsonResume() { ResumeSnapshot::Save(game_, isGameEnded_); }
+void GameSession::SaveJsonResume() { resume_.Request(); }
 
 // --- End of a game ---
 

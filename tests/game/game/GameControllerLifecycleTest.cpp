@@ -224,7 +224,11 @@ TEST_P(UndoSlotLifecycleTest, ANewGameClearsTheUndoSnapshotOnlyWithoutAResumable
     SeedReturningPlayer();
     Launch();
     game().SaveJsonUndo();
-    if (resumable) game().SaveJsonResume();
+    if (resumable) {
+        SaveManager::SavePlayBoard(SaveType::ResumeBoard);
+        SaveManager::SavePlayDice(SaveType::ResumeDice);
+        SaveManager::SaveScore(SaveType::ResumeScore);
+    }
     const std::vector<std::string> undo{FileText(SaveType::UndoBoard), FileText(SaveType::UndoPlayDice),
                                         FileText(SaveType::UndoScore)};
     ASSERT_FALSE(undo[0].empty());
