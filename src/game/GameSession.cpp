@@ -80,9 +80,9 @@ void GameSession::StartGame(const std::string& type) {
     engine::Time::setTimeScale(1);
     SoundManager::PlaySound(Sound::Button);
     game_.mainMenu->SetActive(false);
-    // Without a game to resume, an old undo snapshot belongs to no game at all.
-    // The same validated check as the menu's: a damaged snapshot is no resumable game either.
-    if (!UsableResumeScore()) {
+    // An undo snapshot belongs to the game it was taken in: a new game has none, and without a game to
+    // resume (the same validated check as the menu's) it belongs to no game at all.
+    if (type == "New" || !UsableResumeScore()) {
         ClearSlots({SaveType::UndoScore, SaveType::UndoBoard, SaveType::UndoPlayDice});
     }
     game_.isGameStarted = true;

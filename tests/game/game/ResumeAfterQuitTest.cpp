@@ -207,6 +207,28 @@ TEST_P(NewGameLeftTest, BeforeItsFirstMoveNoGoalPaysTwice) {
     ExpectNoGoalPaid();
 }
 
+// The old game's last move is no move of the new game: an Undo would bring back the old board and
+// score under the new game's goal.
+TEST_F(ResumeAfterQuitTest, ANewGameCannotUndoIntoTheOldOne) {
+    PowerUpSetup setup;
+    setup.score = 152;
+    fixture_.preferences().SetInt("ScoreMark", 300);
+    fixture_.preferences().SetInt("ScoreMarkCount", 1);
+    Resume(setup);
+    Drop(2, 2);
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Interactable("UndoBtn"));
+    game().ReturnHome();
+    fixture_.Seconds(2);
+    ASSERT_TRUE(fixture_.StartNewGame());
+    fixture_.Frames(1);
+    EXPECT_FALSE(Interactable("UndoBtn"));
+    ASSERT_TRUE(fixture_.Tap("UndoBtn"));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(game().GetScore(), 0);
+    EXPECT_EQ(PlayerInfo::GetUndoCount(), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Leaving, NewGameLeftTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "ByQuitting" : "ByGoingHome";
