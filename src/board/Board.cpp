@@ -232,6 +232,14 @@ engine::Routine Board::RestoreBoard(SaveType slot) {
     const std::optional<std::vector<TileInfo>> records = SaveManager::LoadPlayBoard(slot);
     // An unusable slot (already reported by the save layer) leaves the board as it is.
     if (!records) co_return;
+    // The restore runs on the game controller and may be stopped at any wait, or outlive this board.
+    struct Restoring {
+        engine::Ref<Board> board;
+        explicit Restoring(Board& b) : board(&b) { ++b.restoring_; }
+        ~Restoring() {
+            if (board) --board->restoring_;
+        }
+    } restoring(*this);
     CancelPendingMerges();
     ClearTiles();
     co_await engine::EndOfFrame();

@@ -70,6 +70,8 @@ public:
     engine::Routine UndoBoard();
     engine::Routine ResumeBoard();
     engine::Routine ContinueBoard();
+    // From a restore's start until its dice stand on their tiles: the board is not yet what it will be.
+    bool IsRestoring() const { return restoring_ > 0; }
     void SpawnDice(SaveType saveType);
     // A restored board is a settled state of its own: merges queued or running for the dice it replaces,
     // their chain's points and an unfinished opening must not act on it.
@@ -93,6 +95,7 @@ private:
     unsigned cancelledMerges_ = 0;
     // The restore's own pass of match checks decides the end once, after the last of them.
     bool holdEndDecision_ = false;
+    int restoring_ = 0;
 };
 
 }  // namespace dice

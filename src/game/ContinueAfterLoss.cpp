@@ -39,6 +39,7 @@ void ContinueAfterLoss::ContinueGame() { game_.StartRoutine(ContinueGameAnim());
 
 void ContinueAfterLoss::NewGameStarted() {
     endGamePending_ = false;
+    PlayerInfo::SetSecondChance(0);
     SaveManager::ClearJson(SaveType::ContinueBoard);
 }
 
@@ -111,6 +112,8 @@ engine::Routine ContinueAfterLoss::RebuildBoard() {
     if (Board::instance) {
         co_await game_.StartRoutine(Board::instance->ContinueBoard());
         SaveManager::ClearJson(SaveType::ContinueBoard);
+        // The loss left no game to resume (a full board is never offered); the continued one is.
+        game_.SaveJsonResume();
     }
     GameController::IsInputEnabled.Release(InputHold::Continue);
 }

@@ -25,7 +25,7 @@ public:
     // for the snapshot while a grow-in is under way: it stands still while an advertisement shows.
     void EndGameStarted() { endGamePending_ = true; }
     void ContinueBoardWritten() { endGamePending_ = false; }
-    // A new game: a snapshot of an earlier loss must never come back.
+    // A new game: it has its continue to use, and a snapshot of an earlier loss must never come back.
     void NewGameStarted();
 
 private:

@@ -10,7 +10,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
-#include "game/ResumeSnapshot.h"
 #include "input/PlayerControl.h"
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
@@ -39,7 +38,11 @@ void GameSession::Start() {
     PlayerInfo::ApplyStoredBG();
     game.settings().UpdateBG();
     game.settings().ApplySoundVolumes();
-    const std::string highScore = std::to_string(PlayerInfo::GetHighScore());
+    const std::optional<int> resumable = UsableResumeScore();
+    PlayerInfo::GetHighScore();
+    // A snapshot taken while a chain's points still counted up holds a score the high score has not seen.
+    if (resumable) PlayerInfo::SetHighScore(*resumable);
+    const std::string highScore = std::to_string(PlayerInfo::highScore);
     game.ingameHighScore->text = highScore;
     game.menuHighScore->text = highScore;
 
@@ -55,12 +58,12 @@ void GameSession::Start() {
     GameController::IsInputEnabled.Take(InputHold::MainMenu);
     engine::Scene& scene = game.scene();
     // Lost preferences beside a game in progress are no first launch: the game is offered, not replaced.
-    if (PlayerInfo::GetFirstOpen() == 1 && !UsableResumeScore()) {
+    if (PlayerInfo::GetFirstOpen() == 1 && !resumable) {
         game.howToPlayTut->SetActive(true);
         GameController::IsInputEnabled.Take(InputHold::Tutorial);
         StartGame("New");
     } else {
-        game.resumeBtn->SetActive(UsableResumeScore().has_value());
+        game.resumeBtn->SetActive(resumable.has_value());
         scene.Destroy(game.howToPlayTut.get());
     }
     if (PlayerInfo::GetBombUnlocked() == 1) {
@@ -81,9 +84,9 @@ void GameSession::StartGame(const std::string& type) {
     engine::Time::setTimeScale(1);
     SoundManager::PlaySound(Sound::Button);
     game_.mainMenu->SetActive(false);
-    // Without a game to resume, an old undo snapshot belongs to no game at all.
-    // The same validated check as the menu's: a damaged snapshot is no resumable game either.
-    if (!UsableResumeScore()) {
+    // An undo snapshot belongs to the game it was taken in: a new game has none, and without a game to
+    // resume (the same validated check as the menu's) it belongs to no game at all.
+    if (type == "New" || !UsableResumeScore()) {
         ClearSlots({SaveType::UndoScore, SaveType::UndoBoard, SaveType::UndoPlayDice});
     }
     game_.isGameStarted = true;
@@ -93,6 +96,9 @@ void GameSession::StartGame(const std::string& type) {
     game_.SpawnPlayDice(1);
     PlayerInfo::SaveScoreMark(game_.scoreMark);
     PlayerInfo::SaveScoreMarkCount(game_.scoreMarkCount);
+    // The new game replaces the one that was offered for resuming: the goal progress just reset
+    // belongs to it, and a resume of the old game under it would pay the old game's goals again.
+    SaveJsonResume();
 }
 
 void GameSession::Resume() {
@@ -167,7 +173,7 @@ void GameSession::SaveJsonUndo() {
     SaveManager::SaveScore(SaveType::UndoScore);
 }
 
-void GameSession::SaveJsonResume() { ResumeSnapshot::Save(game_, isGameEnded_); }
+void GameSession::SaveJsonResume() { resume_.Request(); }
 
 // --- End of a game ---
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/routine/Routine.h"
+#include "game/ResumeSnapshot.h"
 #include "persistence/SaveType.h"
 
 namespace dice {
@@ -33,6 +34,7 @@ public:
     void UpdateButtons();
 
     void SaveJsonUndo();
+    // Asks for the resume snapshot: written at the end of this frame, or of the first settled one.
     void SaveJsonResume();
 
 private:
@@ -42,6 +44,7 @@ private:
     std::optional<int> UsableResumeScore();
 
     GameController& game_;
+    ResumeSnapshot resume_{game_};
     bool isGameEnded_ = false;
 };
 

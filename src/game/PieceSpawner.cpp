@@ -132,8 +132,7 @@ engine::Routine PieceSpawner::SpawnDiceAnim(engine::Ref<engine::GameObject> dice
     }
     SetHolderColliderEnabled(true);
     game_.isSpawningPlayDice = false;
-    // The piece spawned behind the main menu belongs to no game yet.
-    if (game_.isGameStarted) game_.SaveJsonResume();
+    game_.SaveJsonResume();
 }
 
 void PieceSpawner::PlayPlacableDiceAnim(Vector3 pos, int index) {

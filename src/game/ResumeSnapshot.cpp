@@ -8,8 +8,9 @@
 
 namespace dice {
 
-bool ResumeSnapshot::IsSettled(const GameController& game, const Board& board, bool gameEnded) {
-    if (board.isMerging || !board.mergeStack.empty() || board.settlingDice > 0 || board.comboCount > 0) {
+bool ResumeSnapshot::IsSettled(const GameController& game, const Board& board) {
+    if (game.isGameStarting || board.IsRestoring() || board.isMerging || !board.mergeStack.empty() ||
+        board.settlingDice > 0 || board.comboCount > 0) {
         return false;
     }
     for (const auto& column : board.allTiles) {
@@ -18,15 +19,22 @@ bool ResumeSnapshot::IsSettled(const GameController& game, const Board& board, b
         }
     }
     // Between a drop and the next piece the holder is empty; once the game is over it may stay so.
-    return gameEnded || (game.playDicePos && game.playDicePos->transform().childCount() > 0);
+    return game.IsGameEnded() || (game.playDicePos && game.playDicePos->transform().childCount() > 0);
 }
 
-void ResumeSnapshot::Save(const GameController& game, bool gameEnded) {
-    const Board* board = Board::instance.get();
-    if (!board || !IsSettled(game, *board, gameEnded)) return;
+void ResumeSnapshot::Request() {
+    if (!pending_.running()) pending_ = game_.StartRoutine(WriteWhenSettled());
+}
+
+engine::Routine ResumeSnapshot::WriteWhenSettled() {
+    do {
+        co_await engine::EndOfFrame();
+        // The piece dealt behind the main menu belongs to no game yet.
+        if (!game_.isGameStarted) co_return;
+    } while (!Board::instance || !IsSettled(game_, *Board::instance));
     SaveManager::SavePlayBoard(SaveType::ResumeBoard);
     SaveManager::SavePlayDice(SaveType::ResumeDice);
-    SaveManager::WriteScore(SaveType::ResumeScore, game.GetLerpScore());
+    SaveManager::WriteScore(SaveType::ResumeScore, game_.GetLerpScore());
 }
 
 }  // namespace dice

@@ -126,6 +126,11 @@ engine::Routine ScoreMarks::ScoreMarkReached() {
     Reset(panel);
     ShowGoal(panel, "Next Goal");
     GrantFreeCharge(panel);
+    // Stored in the same write as the charge, so that no quit can keep the charge and lose the goal
+    // that paid it: the goal would pay again after a resume.
+    PlayerInfo::SaveScoreMark(game_.scoreMark);
+    PlayerInfo::SaveScoreMarkCount(game_.scoreMarkCount);
+    game_.SaveJsonResume();
     for (engine::Tween announce(kAnnounceTime, engine::Tween::Ease::Progress(),
                                 engine::Tween::Check::AfterEachStep);
          announce.Next();) {
@@ -137,8 +142,6 @@ engine::Routine ScoreMarks::ScoreMarkReached() {
         co_await engine::Tween::Tick();
     }
 
-    PlayerInfo::SaveScoreMark(game_.scoreMark);
-    PlayerInfo::SaveScoreMarkCount(game_.scoreMarkCount);
     if (panel.close) panel.close->setInteractable(true);
     announcing_ = false;
 }

@@ -121,6 +121,8 @@ engine::Routine BombAbility::DestroyDie(engine::Ref<engine::GameObject> die, Des
     BombPhase();
     PlayerInfo::SetBombCount(PlayerInfo::GetBombCount() - 1);
     game_.BombCountTxt->text = ChargeText(PlayerInfo::bombCount, PlayerInfo::GetBombCount());
+    // The spent charge is stored at once; the emptied tile must be too.
+    game_.SaveJsonResume();
     const Vector3 blast = die->transform().position();
     scene.Destroy(die.get());
     PlayDiceBreakParticle(blast);

@@ -45,6 +45,8 @@ void UndoAbility::Undo() {
     SaveManager::ClearJson(SaveType::UndoScore);
     PlayerInfo::SetUndoCount(PlayerInfo::GetUndoCount() - 1);
     game_.UndoCountTxt->text = ChargeText(PlayerInfo::undoCount, PlayerInfo::GetUndoCount());
+    // The spent charge is stored at once; the move it took back must be too.
+    game_.SaveJsonResume();
 }
 
 bool UndoAbility::UndoSaveUsable() {

@@ -190,34 +190,29 @@ TEST_P(PowerUpDuringContinueTest, IsRefusedUntilTheBoardIsRebuilt) {
 INSTANTIATE_TEST_SUITE_P(Buttons, PowerUpDuringContinueTest, ::testing::Values("UndoBtn", "BombBtn"),
                          [](const auto& info) { return std::string(info.param); });
 
-struct LeaveCase {
-    const char* control;
-    bool offerBack;
-};
-
 class OfferAfterLeavingTest : public ContinueAfterLossTest,
-                              public ::testing::WithParamInterface<LeaveCase> {};
+                              public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(OfferAfterLeavingTest, TheOfferReturnsOnlyAfterARestart) {
+// The offer is once per game: every new game has it again, however the used one was left.
+TEST_P(OfferAfterLeavingTest, TheOfferReturnsWithTheNextGame) {
     Lose();
     fixture_.Seconds(1.1);
     TakeOffer(true);
     WaitForContinue();
     Lose();
     fixture_.Seconds(1.1);
-    ASSERT_TRUE(fixture_.Tap(GetParam().control));
+    ASSERT_TRUE(fixture_.Tap(GetParam()));
     fixture_.Frames(2);
     ASSERT_TRUE(fixture_.StartNewGame());
     if (fixture_.Tap("howToPlayTutOkBtn")) fixture_.Frames(1);
     Lose();
     fixture_.Seconds(1.1);
-    EXPECT_EQ(game().secondChanceBtn->activeSelf(), GetParam().offerBack);
+    EXPECT_TRUE(game().secondChanceBtn->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, OfferAfterLeavingTest,
-                         ::testing::Values(LeaveCase{"RestartBtn", true}, LeaveCase{"GiveUpBtn", true},
-                                           LeaveCase{"HomeBtn", false}),
-                         [](const auto& info) { return std::string(info.param.control); });
+                         ::testing::Values("RestartBtn", "GiveUpBtn", "HomeBtn"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace dice::testing

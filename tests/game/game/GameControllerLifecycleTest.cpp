@@ -216,30 +216,50 @@ INSTANTIATE_TEST_SUITE_P(Screens, CameraLifecycleTest,
                                            ScreenCase{1080, 2080, GameSceneTest::kSceneOrthographicSize},
                                            ScreenCase{1080, 1920, GameSceneTest::kSceneOrthographicSize}));
 
-class UndoSlotLifecycleTest : public GameControllerLifecycleTest,
-                              public ::testing::WithParamInterface<bool> {};
+struct UndoSlotCase {
+    const char* name;
+    bool resume;
+    bool resumable;
+};
 
-TEST_P(UndoSlotLifecycleTest, ANewGameClearsTheUndoSnapshotOnlyWithoutAResumableGame) {
-    const bool resumable = GetParam();
+class UndoSlotLifecycleTest : public GameControllerLifecycleTest,
+                              public ::testing::WithParamInterface<UndoSlotCase> {};
+
+// An undo snapshot belongs to the game it was taken in: only resuming that game keeps it.
+TEST_P(UndoSlotLifecycleTest, OnlyAResumedGameKeepsTheUndoSnapshot) {
+    const UndoSlotCase c = GetParam();
     SeedReturningPlayer();
     Launch();
     game().SaveJsonUndo();
-    if (resumable) game().SaveJsonResume();
+    if (c.resumable) {
+        SaveManager::SavePlayBoard(SaveType::ResumeBoard);
+        SaveManager::SavePlayDice(SaveType::ResumeDice);
+        SaveManager::SaveScore(SaveType::ResumeScore);
+    }
     const std::vector<std::string> undo{FileText(SaveType::UndoBoard), FileText(SaveType::UndoPlayDice),
                                         FileText(SaveType::UndoScore)};
     ASSERT_FALSE(undo[0].empty());
 
-    game().StartGame("New");
+    if (c.resume) {
+        game().Resume();
+    } else {
+        game().StartGame("New");
+    }
     const std::vector<std::string> after{FileText(SaveType::UndoBoard), FileText(SaveType::UndoPlayDice),
                                          FileText(SaveType::UndoScore)};
-    EXPECT_EQ(after, (resumable ? undo : std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(after, (c.resume ? undo : std::vector<std::string>{"", "", ""}));
     EXPECT_FALSE(game().mainMenu->activeSelf());
     EXPECT_TRUE(GameController::IsInputEnabled);
+    if (c.resume) return;
     EXPECT_EQ(store_->GetInt("ScoreMark"), kFirstGoal);
     EXPECT_EQ(store_->GetInt("ScoreMarkCount"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Resumable, UndoSlotLifecycleTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Starts, UndoSlotLifecycleTest,
+                         ::testing::Values(UndoSlotCase{"NewWithoutAGameToResume", false, false},
+                                           UndoSlotCase{"NewOverAGameToResume", false, true},
+                                           UndoSlotCase{"ResumeOfTheGame", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameControllerLifecycleTest, AWholeSnapshotIsOfferedAndResumed) {
     SeedReturningPlayer();

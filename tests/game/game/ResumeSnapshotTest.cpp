@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,33 +46,45 @@ protected:
 };
 
 // Issue rows: a snapshot taken mid-merge lost the merged dice; one with an empty holder left the resumed
-// game without a piece for good.
-TEST_F(ResumeSnapshotTest, RequestsWhileTheBoardMergesOrTheHolderIsEmptyWriteNothing) {
+// game without a piece for good. A request made then waits for the game to settle.
+TEST_F(ResumeSnapshotTest, RequestsWhileTheBoardMergesOrTheHolderIsEmptyWaitForASettledMoment) {
     ASSERT_TRUE(fixture.StartNewGame());
     fixture.Frames(1);
     const std::string settled = Slot(SaveType::ResumeBoard);
     ASSERT_NE(settled.size(), 0u);
     GameController& game = fixture.game();
     Board& board = fixture.board();
-
-    board.allTiles[0][0]->tileLevel = 4;  // what a half-done merge would leave behind
-    board.isMerging = true;
-    game.SaveJsonResume();
-    board.isMerging = false;
-    board.allTiles[1][1]->isMerging = true;
-    game.SaveJsonResume();
-    board.allTiles[1][1]->isMerging = false;
-    board.comboCount = 1;
-    game.SaveJsonResume();
-    board.comboCount = 0;
     engine::Transform& holder = game.playDicePos->transform();
     std::vector<engine::Transform*> piece(holder.children().begin(), holder.children().end());
-    for (engine::Transform* die : piece) die->SetParent(nullptr, true);
-    game.SaveJsonResume();
-    EXPECT_EQ(Slot(SaveType::ResumeBoard), settled);
+    const struct {
+        const char* what;
+        std::function<void(bool)> unsettle;
+    } moments[] = {
+        {"the board merges", [&](bool on) { board.isMerging = on; }},
+        {"a tile merges", [&](bool on) { board.allTiles[1][1]->isMerging = on; }},
+        {"a chain waits to be scored", [&](bool on) { board.comboCount = on ? 1 : 0; }},
+        {"the holder is empty",
+         [&](bool on) {
+             for (engine::Transform* die : piece) die->SetParent(on ? nullptr : &holder, true);
+         }},
+    };
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(moment.what);
+        board.allTiles[0][0]->tileLevel = 4;  // what a half-done merge would leave behind
+        moment.unsettle(true);
+        game.SaveJsonResume();
+        fixture.Frames(1);
+        EXPECT_EQ(Slot(SaveType::ResumeBoard), settled);
+        board.allTiles[0][0]->tileLevel = 0;
+        moment.unsettle(false);
+        fixture.Frames(1);
+        EXPECT_EQ(Slot(SaveType::ResumeBoard), settled) << "the request is written once settled";
+    }
 
-    for (engine::Transform* die : piece) die->SetParent(&holder, true);
+    board.allTiles[0][0]->tileLevel = 4;
     game.SaveJsonResume();
+    EXPECT_EQ(Slot(SaveType::ResumeBoard), settled) << "written at the end of the frame, not before";
+    fixture.Frames(1);
     EXPECT_NE(Slot(SaveType::ResumeBoard), settled) << "a settled moment is written";
 }
 

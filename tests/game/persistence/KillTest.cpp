@@ -207,11 +207,16 @@ void KillTest::KillAndInspect(std::initializer_list<std::uint32_t> seeds) {
     std::map<std::string, int> faults;
     while (kills < wanted && tries < wanted * 3) {
         const std::uint32_t seed = *(seeds.begin() + tries++ % seeds.size());
-        const Reference& reference = references[seed];
+        Reference& reference = references[seed];
         std::uniform_real_distribution<double> at(0, reference.duration.count() * 0.9);
         const Outcome outcome =
             KillOnce(seed, std::chrono::duration<double>(at(random)), reference.committed);
-        if (!outcome.killed) continue;
+        // A child that finished first ran faster than the reference did: the machine was busier then
+        // (a parallel test run), so later kills aim earlier.
+        if (!outcome.killed) {
+            reference.duration *= 0.8;
+            continue;
+        }
         ++kills;
         if (!outcome.fault.empty()) ++faults[outcome.fault];
     }
