@@ -17,11 +17,16 @@
   // saved progress, stored again after the frame in which the game changed it. One store runs at a time;
   // each is one IndexedDB transaction over whole files, so a page closed or reloaded halfway keeps the
   // previous complete state. Without storage the folder still works, in memory only. Only the tab that
-  // plays loads and stores (DicegameTabs, dicegame-tabs.js).
-  var storage = { available: false, running: false, dirty: false, failing: false, whenStored: [] };
+  // plays loads and stores (DicegameTabs, dicegame-tabs.js). A failed store is tried again a few times,
+  // further apart each time; while stores fail the game shows the player a notice (engine::WebStorage).
+  var kStoreRetries = 4;
+  var kFirstRetryDelay = 100;
+  var storage = { available: false, running: false, dirty: false, failing: false, retries: 0, retry: null,
+    whenStored: [] };
 
   function storageUnavailable(error) {
     storage.available = false;
+    storage.failing = true;
     err('[error] Browser storage unavailable (' + describe(error) + '): progress is kept in memory only');
   }
 
@@ -54,6 +59,8 @@
   }
 
   function store() {
+    clearTimeout(storage.retry);
+    storage.retry = null;
     // A tab that another has taken over writes nothing more: its copy is no longer the newest.
     if (!DicegameTabs.mayWrite()) {
       storage.dirty = false;
@@ -63,17 +70,52 @@
     storage.dirty = false;
     FS.syncfs(false, function (error) {
       storage.running = false;
-      // A change during the store can make it fail (a file it listed is gone): the next store covers it.
-      if (storage.dirty) {
+      if (error) {
+        storeFailed(error);
+      } else if (storage.dirty) {
         store();
-        return;
+      } else {
+        storage.retries = 0;
+        reportFailing(false);
+        stored();
       }
-      if (error && !storage.failing) {
-        err('[error] Could not save progress to the browser storage (' + describe(error) + '): it is kept in memory');
-      }
-      storage.failing = !!error;
-      storage.whenStored.splice(0).forEach(function (callback) { callback(); });
     });
+  }
+
+  // IDBFS keeps the database it opened for good, and a connection the browser has closed (the site's data
+  // cleared, the storage evicted) fails every store after it: the next store opens the database again,
+  // made afresh if it was deleted, and stores the whole folder. A change during a store can make it fail
+  // too (a file it listed is gone), and the next store covers that as well. Once the retries are spent the
+  // player is told, and the next change tries again.
+  function storeFailed(error) {
+    var database = IDBFS.dbs[kDataDir];
+    delete IDBFS.dbs[kDataDir];
+    if (database) database.close();
+    storage.dirty = true;
+    if (storage.retries === 0 && !storage.failing) {
+      err('[error] Could not save progress to the browser storage (' + describe(error) +
+        '): opening it again; meanwhile it is kept in memory');
+    }
+    if (storage.retries < kStoreRetries) {
+      storage.retry = setTimeout(store, kFirstRetryDelay * Math.pow(2, storage.retries));
+      storage.retries++;
+      return;
+    }
+    storage.retries = 0;
+    reportFailing(true);
+    stored();
+  }
+
+  function stored() {
+    storage.whenStored.splice(0).forEach(function (callback) { callback(); });
+  }
+
+  // The game reads this once its data directory is open, and is told of each change after that.
+  Module['dicegameStorageFailing'] = function () { return storage.failing; };
+  function reportFailing(failing) {
+    if (storage.failing === failing) return;
+    storage.failing = failing;
+    if (Module['_dicegame_storage_failing']) Module['_dicegame_storage_failing'](failing ? 1 : 0);
   }
 
   // Taken over by another tab: the game stops where it is, and its last changes are stored before the
@@ -91,7 +133,9 @@
   Module['dicegameStorageChanged'] = function () {
     if (!storage.available) return;
     storage.dirty = true;
-    if (!storage.running) setTimeout(function () { if (storage.dirty && !storage.running) store(); }, 0);
+    // A retry on its way stores this change too.
+    if (storage.running || storage.retry !== null) return;
+    setTimeout(function () { if (storage.dirty && !storage.running) store(); }, 0);
   };
 
   // A page being hidden may never come back: write what the game holds and store it at once.
@@ -543,6 +587,8 @@
     frameTimes: function () { return { intervals: frames.intervals.slice(), work: frames.work.slice() }; },
     resetFrameTimes: function () { frames.intervals = []; frames.work = []; frames.lastStart = null; },
     storageAvailable: function () { return storage.available; },
+    // True while stores to the browser storage fail, as the game is told (engine::WebStorage).
+    storageFailing: function () { return storage.failing; },
     // Where this tab stands with the others (DicegameTabs): "playing", "waiting", "stopped", ...
     tab: function () { return DicegameTabs.state(); },
     // True while a change waits to be stored or is being stored.

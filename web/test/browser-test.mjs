@@ -1,11 +1,11 @@
-// Browser test of the web build, as a new player on a phone would meet it: Debian's chromium, headless,
-// with a touch screen of 390 x 844 CSS pixels at 3 device pixels each. Serves the built site from
-// 127.0.0.1, starts a game, drags pieces onto free tiles with real touch events (one lift canceled),
-// lifts two fingers in one touchend outside the canvas, follows a resize, reloads and resumes, reloads in
-// the middle of a save, keeps the mutes and the theme choices over a reload, runs without browser storage,
-// plays by mouse in a desktop window, plays in two tabs, one at a time, checks the art's rasters at DPR 1, 2
-// and 3, checks the manifest, plays a second visit with the server gone, and takes a new version of the site
-// on the visit after one that found it.
+// Browser test of the web build, as a new player on a phone would meet it: Debian's chromium, headless, with
+// a touch screen of 390 x 844 CSS pixels at 3 device pixels each. Serves the built site from 127.0.0.1,
+// starts a game, drags pieces onto free tiles with real touch events (one lift canceled), lifts two fingers
+// in one touchend outside the canvas, follows a resize, reloads and resumes, reloads in the middle of a save,
+// keeps the mutes and the theme choices over a reload, runs without browser storage, keeps its progress when
+// the storage is cleared or broken under a running game, plays by mouse in a desktop window, plays in two
+// tabs, one at a time, checks the art's rasters at DPR 1, 2 and 3, checks the manifest, plays a second visit
+// with the server gone, and takes a new version of the site on the visit after one that found it.
 // Prints the download size, the time to the first frame (on localhost and on a slow 4G link), the wasm
 // heap and the frame times, each beside the bare SDL2 page's and against its target, and writes
 // screenshots beside the site. One file on purpose: the scenarios share one server, one browser and the
@@ -848,6 +848,8 @@ async function withoutStorage(browser, url, firstRunLog) {
   const playing = await readyForMove(phone.page) && (await dropPiece(phone)) !== null;
   check(playing, 'without browser storage the game still plays by touch');
   check(!(await phone.page.evaluate(() => window.dicegame.storageAvailable())), 'storage reported unavailable');
+  // The game reads this when it starts, and shows the player that progress can't be saved.
+  check(await phone.page.evaluate(() => window.dicegame.storageFailing()), 'storage unavailable counts as stores failing');
   const extra = phone.logErrors.filter((line) => !firstRunLog.includes(line));
   check(extra.length === 1 && /browser storage/i.test(extra[0]), 'exactly one error line about the storage',
     extra.join(' | '));
@@ -855,6 +857,81 @@ async function withoutStorage(browser, url, firstRunLog) {
   check(phone.dialogs === 0, 'nothing alarming shown to the player');
   check(await phone.page.evaluate(() => !document.getElementById('loading').classList.contains('failed')),
     'no failure message on the page');
+  return phone;
+}
+
+// The browser's storage taken away under a running game, as clearing the site's data or an eviction does:
+// the game's connection to it closes. The page opens the storage again and stores the whole folder, so a
+// move made after it is there at the reload, with one log line and no notice. Then a storage that stays
+// broken for a while: the player is told that progress can't be saved (the page tells the game, which shows
+// the notice), and the notice goes once a store works again; that progress is kept too.
+async function storageLostWhilePlaying(browser, url) {
+  const phone = await openPage(browser);
+  const { page } = phone;
+  const cdp = await phone.context.newCDPSession(page);
+  const clearStorage = () => cdp.send('Storage.clearDataForOrigin', { origin: new URL(url).origin,
+    storageTypes: 'indexeddb' });
+  const storageLines = () => phone.logErrors.filter((line) => /browser storage/i.test(line));
+  // What the page told the game about its stores, in order: 1 failing, 0 working again. The glue's first
+  // call of an export puts the export itself in its place, which the setter keeps behind the record.
+  const watchReports = () => page.evaluate(() => {
+    window.storageReports = [];
+    let report = Module._dicegame_storage_failing;
+    Object.defineProperty(Module, '_dicegame_storage_failing', {
+      configurable: true,
+      get: () => (failing) => {
+        window.storageReports.push(failing);
+        return report(failing);
+      },
+      set: (exported) => { report = exported; },
+    });
+  });
+  const reports = () => page.evaluate(() => window.storageReports);
+  const failing = () => page.evaluate(() => window.dicegame.storageFailing?.());
+  const moveAndStore = async (what) => (await playOneMove(phone)) && (await readyForMove(page)) &&
+    waitFor(page, `${what}: progress stored`, () => !window.dicegame.storageBusy());
+  const resumedAfterReload = async (what) => {
+    const saved = (await state(page)).game;
+    await loadGame(phone, url);
+    await watchReports();
+    if (!(await menuReady(page)) || !check(await isShown(page, 'resumeBtn'), `${what}: the game is offered after a reload`)) {
+      return false;
+    }
+    await tap(phone, 'resumeBtn');
+    if (!(await readyForMove(page))) return false;
+    const resumed = (await state(page)).game;
+    return check(JSON.stringify(boardLevels(resumed)) === JSON.stringify(boardLevels(saved)) &&
+      resumed.score === saved.score, `${what}: the reload resumes the board and score played last`,
+      `score ${saved.score} -> ${resumed.score}`);
+  };
+
+  await loadGame(phone, url);
+  await watchReports();
+  if (!(await moveAndStore('before the storage is cleared'))) return phone;
+  await clearStorage();
+  if (!(await moveAndStore('after the storage was cleared'))) return phone;
+  check(!(await failing()) && (await reports()).length === 0, 'storage cleared under the game: the store after it works',
+    JSON.stringify(await reports()));
+  check(storageLines().length === 1, 'storage cleared under the game: one log line', storageLines().join(' | '));
+  if (!(await resumedAfterReload('storage cleared under the game'))) return phone;
+
+  // Broken: every attempt to open the storage is refused until the test allows it again.
+  await page.evaluate(() => {
+    window.openStorage = IDBFactory.prototype.open;
+    IDBFactory.prototype.open = () => { throw new DOMException('refused by the test', 'UnknownError'); };
+  });
+  await clearStorage();
+  if (!(await playOneMove(phone))) return phone;
+  const told = await waitFor(page, 'the page gives up storing for now', () => window.dicegame.storageFailing?.());
+  check(told && JSON.stringify(await reports()) === '[1]', 'storage broken: the game is told that stores fail',
+    JSON.stringify(await reports()));
+  await page.evaluate(() => { IDBFactory.prototype.open = window.openStorage; });
+  if (!(await readyForMove(page)) || !(await moveAndStore('storage mended'))) return phone;
+  check(!(await failing()) && JSON.stringify(await reports()) === '[1,0]',
+    'storage mended: the game is told that stores work again', JSON.stringify(await reports()));
+  check(storageLines().length === 2, 'storage broken: one more log line', storageLines().join(' | '));
+  await resumedAfterReload('storage mended');
+  check(phone.faults.length === 0, 'no errors from the page when its storage is lost', phone.faults.join(' | '));
   return phone;
 }
 
@@ -1184,6 +1261,7 @@ try {
   check(phone.dialogs === 0, 'no dialogs');
   await phone.context.close();
   await (await withoutStorage(browser, url, firstRunLog)).context.close();
+  await (await storageLostWhilePlaying(browser, url)).context.close();
   await (await leftWhileArtArrives(browser, url)).context.close();
   await (await desktopMouse(browser, url)).context.close();
   await (await twoTabs(browser, url)).context.close();
