@@ -39,8 +39,9 @@ void GameSession::Start() {
     game.settings().UpdateBG();
     game.settings().ApplySoundVolumes();
     const std::optional<int> resumable = UsableResumeScore();
+    // Reads the stored high score in, which SetHighScore compares with: a snapshot taken while a chain's
+    // points still counted up holds a score the high score has not seen.
     PlayerInfo::GetHighScore();
-    // A snapshot taken while a chain's points still counted up holds a score the high score has not seen.
     if (resumable) PlayerInfo::SetHighScore(*resumable);
     const std::string highScore = std::to_string(PlayerInfo::highScore);
     game.ingameHighScore->text = highScore;
