@@ -12,6 +12,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/storage/JsonText.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -19,6 +20,9 @@ namespace {
 
 // Temporary files are "<target>.tmp-<process>-<count>"; older builds wrote "<target>.tmp".
 constexpr std::string_view kTempMark = ".tmp";
+// A try of a failed store may cost a sync of the disk: what failed is tried again once a second, not at
+// every frame's flush (a new change of a file is stored at once, as always).
+constexpr double kRetrySeconds = 1;
 // All the game's saves together take about 8 KiB: a folder that takes the probe's bytes takes them, and a
 // full disk is found at start rather than at the first save.
 constexpr std::size_t kProbeBytes = 16 * 1024;
@@ -141,7 +145,8 @@ bool IsTemporaryName(const std::string& name) {
 DataDirectory::DataDirectory(fs::path path) : path_(std::move(path)) { OpenDirectories().push_back(this); }
 
 DataDirectory::~DataDirectory() {
-    Flush();
+    // The last chance this run has: what failed is tried once more whenever it last failed.
+    Flush(true);
     auto& open = OpenDirectories();
     open.erase(std::remove(open.begin(), open.end(), this), open.end());
 }
@@ -181,7 +186,10 @@ std::error_code DataDirectory::PrepareFolder() {
 }
 
 void DataDirectory::RetryFolder() {
-    if (PrepareFolder()) return;
+    if (PrepareFolder()) {
+        lastFailure_ = Time::realtimeSinceStartup();
+        return;
+    }
     inMemory_ = false;
     // What memory holds now counts as failed stores, which this flush writes.
 }
@@ -279,6 +287,7 @@ DataDirectory::Stored DataDirectory::Store(const std::string& name, std::string_
                        "); the change is kept in memory until it can be saved");
         }
         memory_.insert_or_assign(name, std::string(bytes));
+        lastFailure_ = Time::realtimeSinceStartup();
         return Stored::Failed;
     }
     memory_.erase(name);
@@ -286,14 +295,21 @@ DataDirectory::Stored DataDirectory::Store(const std::string& name, std::string_
     return Stored::Written;
 }
 
-void DataDirectory::Flush() {
+void DataDirectory::Flush() { Flush(RetryDue()); }
+
+bool DataDirectory::RetryDue() const {
+    const double now = Time::realtimeSinceStartup();
+    return !lastFailure_ || now < *lastFailure_ || now - *lastFailure_ >= kRetrySeconds;
+}
+
+void DataDirectory::Flush(bool retry) {
     const bool wasFailing = inMemory_ || !memory_.empty();
-    if (inMemory_) RetryFolder();
-    if (dirty_.empty() && (inMemory_ || memory_.empty())) return;
+    if (inMemory_ && retry) RetryFolder();
+    if (dirty_.empty() && (inMemory_ || memory_.empty() || !retry)) return;
     Contents batch = std::move(dirty_);
     dirty_.clear();
     bool changed = false;
-    if (!inMemory_) RetryFailed(batch, changed);
+    if (!inMemory_ && retry) RetryFailed(batch, changed);
     for (const FileSet& set : sets_) CommitSet(set, batch, changed);
     for (const auto& [name, bytes] : batch) changed = Store(name, bytes) == Stored::Written || changed;
     if (changed) Changed();

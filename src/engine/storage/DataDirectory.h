@@ -24,8 +24,8 @@ namespace engine {
 //
 // Nothing here throws or stops the game: a folder that cannot be used switches to memory-only mode
 // (one error line), and a single failed write keeps its content in memory so the game goes on. What did
-// not reach the disk is tried again at every later flush: a folder in memory-only mode is probed again,
-// a failed file is written again, and a removed folder is made again.
+// not reach the disk is tried again by later flushes, once a second of real time, and at quit: a folder
+// in memory-only mode is probed again, a failed file is written again, a removed folder is made again.
 class DataDirectory {
 public:
     // Files larger than this are not read: no save of the game comes near it, and a file that does is
@@ -60,8 +60,9 @@ public:
     bool Write(const std::string& name, std::string_view bytes);
     // Marks the file dirty; reads see the bytes at once, the disk at the next Flush.
     bool WriteAtFrameEnd(const std::string& name, std::string bytes);
-    // Writes every dirty file and every file whose store failed before (sets first, through their commit
-    // record; when the record cannot be stored, neither are the set's files); one folder sync at the end.
+    // Writes every dirty file, and the files whose store failed before when a second has passed since the
+    // last failure (sets first, through their commit record; when the record cannot be stored, neither
+    // are the set's files); one folder sync at the end.
     void Flush();
     // `members` are committed together from now on, through the commit record `record`. Declaring the
     // set also recovers it: members whose text differs from the record's are rewritten from it.
@@ -101,6 +102,8 @@ private:
     std::optional<std::string> ReadStored(const std::string& name) const;
     // One file to the disk, or to memory when that fails.
     Stored Store(const std::string& name, std::string_view bytes);
+    void Flush(bool retry);
+    bool RetryDue() const;
     void CommitSet(const FileSet& set, Contents& batch, bool& changed);
     void RecoverSet(const FileSet& set);
     // Creates the folder and writes a probe the size of the game's saves into it.
@@ -129,6 +132,8 @@ private:
     // Files whose read failed, reported once.
     mutable std::set<std::string, std::less<>> unreadable_;
     DiskWrites diskWrites_;
+    // Real time (Time::realtimeSinceStartup) of the last store or probe that failed.
+    std::optional<double> lastFailure_;
     bool backingStoreFailing_ = false;
     std::function<void()> writeListener_;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/StorageTest.h"
+#include "engine/time/Time.h"
 #include "support/FileSizeLimit.h"
 
 namespace engine {
@@ -21,6 +22,8 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     static int Infos(const std::string& text) { return Log::Count(Log::Level::Info, text); }
+    // Failed stores are tried again once a second of the frame loop's real time.
+    static void ASecondLater() { Time::BeginFrame(1); }
 };
 
 // One way for the stores of a folder to fail while the game runs, and its end.
@@ -30,7 +33,7 @@ struct Failure {
     std::function<void(const fs::path& folder)> end;
 };
 
-TEST_F(StoreFailureTest, AFailedStoreIsTriedAgainAtEveryFlushUntilItWorks) {
+TEST_F(StoreFailureTest, AFailedStoreIsTriedAgainUntilItWorks) {
     std::optional<testsupport::FileSizeLimit> fullDisk;
     const Failure failures[] = {
         {"a full disk", [&](const fs::path&) { fullDisk.emplace(0); },
@@ -69,6 +72,9 @@ TEST_F(StoreFailureTest, AFailedStoreIsTriedAgainAtEveryFlushUntilItWorks) {
 
         failure.end(folder);
         directory.Flush();
+        EXPECT_TRUE(directory.storesFailing()) << "not tried again at every frame";
+        ASecondLater();
+        directory.Flush();
         EXPECT_FALSE(directory.storesFailing());
         EXPECT_EQ(OnDisk(folder / "slot"), "progress") << "stored without another change";
         EXPECT_EQ(notified, 1);
@@ -105,6 +111,7 @@ TEST_F(StoreFailureTest, ASetWhoseRecordCannotBeStoredStaysWholeOnDiskAndIsStore
         EXPECT_EQ(directory.Read(b), newB);
 
         nearlyFull.reset();
+        ASecondLater();
         directory.Flush();
         EXPECT_FALSE(directory.storesFailing());
         EXPECT_EQ(OnDisk(root_ / a), newA);
@@ -148,6 +155,7 @@ TEST_F(StoreFailureTest, AFullDiskIsFoundAtStartAndLeftWhenItTakesFilesAgain) {
     EXPECT_EQ(directory.Read("slot"), "progress");
     EXPECT_EQ(Errors(), 1);
 
+    ASecondLater();
     directory.Flush();
     EXPECT_FALSE(directory.inMemory());
     EXPECT_FALSE(directory.storesFailing());

@@ -25,6 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kNoticeText = "Progress can't be saved right now";
+// Failed stores are tried again once a second.
+constexpr double kStoresRetried = 1.1;
 
 class StorageNoticeTest : public ::testing::Test {
 protected:
@@ -121,7 +123,7 @@ TEST_F(StorageNoticeTest, ShownWhileStoresFailAndGoneWhenTheyWorkAgainWithNothin
         const int score = fixture.game().GetScore();
 
         failure.end(folder);
-        fixture.Frames(2);
+        fixture.Seconds(kStoresRetried);
         EXPECT_FALSE(NoticeShown()) << "gone by itself, before the next move";
         fixture.Relaunch();
         ASSERT_TRUE(ResumeFromMenu());
@@ -142,7 +144,7 @@ TEST_F(StorageNoticeTest, AFullDiskAtStartIsToldOverTheMenu) {
         EXPECT_TRUE(fixture.game().mainMenu->activeInHierarchy());
         EXPECT_TRUE(NoticeShown());
     }
-    fixture.Frames(2);
+    fixture.Seconds(kStoresRetried);
     EXPECT_FALSE(NoticeShown());
     ASSERT_TRUE(ResumeFromMenu());
     EXPECT_EQ(Levels(), board);
