@@ -1,3 +1,6 @@
+// Past 400 lines: the deferred writes, the commit sets and the tries again after a failure all work on the
+// same three views of a file (dirty, kept in memory, last known on the disk), which one class keeps
+// consistent; the POSIX helpers of the atomic write come first.
 #include "engine/storage/DataDirectory.h"
 
 #include <fcntl.h>
