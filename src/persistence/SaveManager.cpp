@@ -65,10 +65,13 @@ std::optional<std::vector<DiceInfo>> CollectPlayDice() {
 void SaveManager::Bind(engine::DataDirectory& directory) {
     boundDirectory = &directory;
     // A kill between the three files of a snapshot must not leave a board of one moment beside the piece
-    // or score of another.
+    // or score of another: a resume would show a game never played, an undo would take back to one.
     directory.CommitTogether(
         kResumeCommitRecord,
         {FileName(SaveType::ResumeBoard), FileName(SaveType::ResumeDice), FileName(SaveType::ResumeScore)});
+    directory.CommitTogether(
+        kUndoCommitRecord,
+        {FileName(SaveType::UndoBoard), FileName(SaveType::UndoPlayDice), FileName(SaveType::UndoScore)});
 }
 
 engine::DataDirectory& SaveManager::Directory() {

@@ -26,8 +26,10 @@ public:
     using ScoreInfo = dice::ScoreInfo;
     using JsonHelper = dice::JsonHelper;
 
-    // The resume snapshot's three files are committed as one set through this record (all three texts).
+    // The resume and undo snapshots' three files are each committed as one set through these records
+    // (all three texts).
     static constexpr const char* kResumeCommitRecord = "ResumeSnapshot_commit.json";
+    static constexpr const char* kUndoCommitRecord = "UndoSnapshot_commit.json";
 
     static void Bind(engine::DataDirectory& directory);
 

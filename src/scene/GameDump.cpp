@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/StateDump.h"
+#include "engine/storage/DataDirectory.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -115,6 +116,13 @@ ordered_json Preferences() {
     return values;
 }
 
+ordered_json Storage(const engine::Scene& scene) {
+    const engine::DataDirectory* data = GameStorage::directory();
+    const engine::GameObject* notice = scene.Find("storageNoticeUI");
+    return {{"storesFailing", data && data->storesFailing()},
+            {"noticeShown", notice && notice->activeInHierarchy()}};
+}
+
 }  // namespace
 
 ordered_json DumpPraise() {
@@ -149,6 +157,7 @@ ordered_json DumpGameState(const engine::Scene& scene) {
     state["buttons"] =
         ByName<engine::Button>(scene, [](const engine::Button& button) { return button.interactable(); });
     state["preferences"] = Preferences();
+    state["storage"] = Storage(scene);
     return state;
 }
 

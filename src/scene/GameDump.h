@@ -19,6 +19,8 @@ namespace dice {
 //   texts, buttons  every text label's text and every button's interactable flag, by object name (the
 //                   first object of a name, in creation order, speaks for it)
 //   preferences     every preference key with its value, in the store's order
+//   storage         storesFailing: progress is not reaching lasting storage; noticeShown: the player is
+//                   told so ("storageNoticeUI")
 // Parts that do not exist (no board yet, no store bound) are left out or empty.
 //
 // "presentation": the sound, theme and settings state (PresentationDump.h).

@@ -123,9 +123,11 @@ void BuildBackdrop(Scene& scene, GameController& game) {
 void BuildCanvas(Scene& scene, const UiFactory& ui, GameController& game, UIController& controls) {
     GameObject* canvas = scene.CreateObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
-    HudBuilder(ui, canvas->transform(), game, controls).Build();
+    HudBuilder hud(ui, canvas->transform(), game, controls);
+    hud.Build();
     DialogBuilder(ui, canvas->transform(), game, controls).Build();
     MenuBuilder(ui, canvas->transform(), game, controls).Build();
+    hud.BuildStorageNotice();
     // Over everything: an advertisement covers the whole game.
     AdCardBuilder(ui, canvas->transform()).Build();
 }

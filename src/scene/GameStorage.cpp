@@ -9,6 +9,7 @@ void GameStorage::Bind(engine::DataDirectory& directory, engine::PreferenceStore
     PlayerInfo::Bind(preferences);
     SaveManager::Bind(directory);
     preferences_ = &preferences;
+    directory_ = &directory;
 }
 
 }  // namespace dice

@@ -12,6 +12,7 @@
 #include "presentation/UIController.h"
 #include "scene/GameWiring.h"
 #include "scene/SceneLayout.h"
+#include "scene/StorageNotice.h"
 #include "scene/UiFactory.h"
 #include "scene/WorldAnchor.h"
 
@@ -35,6 +36,10 @@ const Color kPraisePoints{1, 1, 1, 1};
 const Color kPraiseRim{0.16f, 0.09f, 0.30f, 1};
 constexpr float kPraiseRimWidth = 8;
 constexpr float kPraisePointsRimWidth = 5;
+// Below the holder's reach on every screen shape, and tall enough for a line read at a glance.
+constexpr float kStorageNoticeHeight = 84;
+constexpr float kStorageNoticeFont = 44;
+const Color kStorageNoticeBacking{0.08f, 0.10f, 0.20f, 0.85f};
 
 }  // namespace
 
@@ -152,6 +157,21 @@ void HudBuilder::AbilityLockedNotice() {
     panel.setLocalScale({1, 0, 1});
     panel.gameObject().SetActive(false);
     game_.abilityLockedUI = &panel.gameObject();
+}
+
+// A strip along the bottom edge, under the holder and out of the way of every drag; it takes no press.
+void HudBuilder::BuildStorageNotice() {
+    engine::ui::Image* strip =
+        ui_.Image("storageNoticeUI", canvas_, {{0.5f, 0}, {}, {0, kStorageNoticeHeight}}, {},
+                  ui_.Colour("storageNotice", kStorageNoticeBacking));
+    strip->raycastTarget = false;
+    auto* rect = strip->gameObject().GetComponent<engine::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 0});
+    rect->pivot = {0.5f, 0};
+    ui_.Label("storageNoticeTxt", strip->transform(), {kCentre, {}, {1000, kStorageNoticeHeight}},
+              "Progress can't be saved right now", kStorageNoticeFont, ui_.Colour("text"));
+    strip->gameObject().SetActive(false);
+    ui_.scene().CreateObject("StorageNotice")->AddComponent<StorageNotice>()->notice = &strip->gameObject();
 }
 
 }  // namespace dice

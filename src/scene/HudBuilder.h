@@ -19,13 +19,16 @@ class UiFactory;
 
 // The in-game interface under every panel: the top bar (high score, score, goal slider, settings), the
 // Undo and Bomb buttons beside the holder, the praise text of combos, the bomb-phase banner and the
-// notice of a locked power-up. Assigns the game controller's references to them.
+// notice of a locked power-up. Assigns the game controller's references to them. Over every panel: the
+// strip that says progress cannot be saved.
 class HudBuilder {
 public:
     HudBuilder(const UiFactory& ui, engine::Transform& canvas, GameController& game, UIController& controls)
         : ui_(ui), canvas_(canvas), game_(game), controls_(controls) {}
 
     void Build();
+    // Built after the menus and dialogs, so that it shows over them too.
+    void BuildStorageNotice();
 
 private:
     engine::Transform& TopBar();

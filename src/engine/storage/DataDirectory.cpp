@@ -1,3 +1,6 @@
+// Past 400 lines: the deferred writes, the commit sets and the tries again after a failure all work on the
+// same three views of a file (dirty, kept in memory, last known on the disk), which one class keeps
+// consistent; the POSIX helpers of the atomic write come first.
 #include "engine/storage/DataDirectory.h"
 
 #include <fcntl.h>
@@ -12,6 +15,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/storage/JsonText.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -19,6 +23,12 @@ namespace {
 
 // Temporary files are "<target>.tmp-<process>-<count>"; older builds wrote "<target>.tmp".
 constexpr std::string_view kTempMark = ".tmp";
+// A try of a failed store may cost a sync of the disk: what failed is tried again once a second, not at
+// every frame's flush (a new change of a file is stored at once, as always).
+constexpr double kRetrySeconds = 1;
+// All the game's saves together take about 8 KiB: a folder that takes the probe's bytes takes them, and a
+// full disk is found at start rather than at the first save.
+constexpr std::size_t kProbeBytes = 16 * 1024;
 
 std::vector<DataDirectory*>& OpenDirectories() {
     static std::vector<DataDirectory*> directories;
@@ -54,7 +64,7 @@ int CreateTemporary(const fs::path& target, fs::path& temp) {
 }
 
 // The new content is on the disk before the rename makes it the file's content. With `target` empty the
-// temporary file only proves that the folder takes files.
+// temporary file only proves that the folder takes these bytes.
 std::error_code WriteAtomically(const fs::path& target, std::string_view bytes,
                                 DataDirectory::DiskWrites& counts, const fs::path& probeIn = {}) {
     fs::path temp;
@@ -138,7 +148,8 @@ bool IsTemporaryName(const std::string& name) {
 DataDirectory::DataDirectory(fs::path path) : path_(std::move(path)) { OpenDirectories().push_back(this); }
 
 DataDirectory::~DataDirectory() {
-    Flush();
+    // The last chance this run has: what failed is tried once more whenever it last failed.
+    Flush(true);
     auto& open = OpenDirectories();
     open.erase(std::remove(open.begin(), open.end(), this), open.end());
 }
@@ -157,10 +168,7 @@ fs::path DataDirectory::DefaultPath() {
 }
 
 bool DataDirectory::Open() {
-    std::error_code error;
-    fs::create_directories(path_, error);
-    if (!error && !fs::is_directory(path_, error)) error = std::make_error_code(std::errc::not_a_directory);
-    if (!error) error = WriteAtomically({}, {}, diskWrites_, path_);
+    const std::error_code error = PrepareFolder();
     if (!error) {
         inMemory_ = false;
         RemoveStaleTemporaries();
@@ -170,6 +178,44 @@ bool DataDirectory::Open() {
                "); progress is kept in memory only");
     inMemory_ = true;
     return false;
+}
+
+std::error_code DataDirectory::PrepareFolder() {
+    std::error_code error;
+    fs::create_directories(path_, error);
+    if (!error && !fs::is_directory(path_, error)) error = std::make_error_code(std::errc::not_a_directory);
+    if (!error) error = WriteAtomically({}, std::string(kProbeBytes, '\n'), diskWrites_, path_);
+    return error;
+}
+
+void DataDirectory::RetryFolder() {
+    if (PrepareFolder()) {
+        lastFailure_ = Time::realtimeSinceStartup();
+        return;
+    }
+    inMemory_ = false;
+    // What memory holds now counts as failed stores, which this flush writes.
+}
+
+bool DataDirectory::RecreateFolder() {
+    std::error_code error;
+    if (fs::exists(path_, error) || !fs::create_directories(path_, error)) return false;
+    Log::Warning("Data directory " + path_.string() + " was removed; made it again");
+    // The files went with the folder: what this run knows of them goes back, before the newer saves.
+    for (const auto& [name, bytes] : onDisk_) {
+        if (memory_.contains(name)) continue;
+        // One that fails is kept as a failed store, tried again at later flushes.
+        if (WriteAtomically(path_ / name, bytes, diskWrites_)) memory_.emplace(name, bytes);
+    }
+    return true;
+}
+
+void DataDirectory::Remember(const std::string& name, std::optional<std::string> bytes) const {
+    if (bytes) {
+        onDisk_.insert_or_assign(name, std::move(*bytes));
+    } else {
+        onDisk_.erase(name);
+    }
 }
 
 void DataDirectory::RemoveStaleTemporaries() {
@@ -198,6 +244,7 @@ std::optional<std::string> DataDirectory::ReadStored(const std::string& name) co
     // memory-only mode the folder is known to be broken and that was said once already.
     if (!error) {
         unreadable_.erase(name);
+        Remember(name, bytes);
     } else if (!inMemory_ && unreadable_.insert(name).second) {
         Log::Error("Could not read " + (path_ / name).string() + " (" + Describe(error) + ")");
     }
@@ -223,53 +270,101 @@ DataDirectory::Stored DataDirectory::Store(const std::string& name, std::string_
         memory_.insert_or_assign(name, std::string(bytes));
         return Stored::Unchanged;
     }
+    const bool failing = memory_.contains(name);
     // The game saves the same snapshot several times per move; a file that already holds these bytes
     // is left alone, which spares a flush to the disk each time.
-    if (!memory_.contains(name)) {
+    if (!failing) {
         std::error_code ignored;
-        if (const auto current = ReadWhole(path_ / name, ignored); current && *current == bytes)
+        if (const auto current = ReadWhole(path_ / name, ignored); current && *current == bytes) {
+            Remember(name, std::string(bytes));
             return Stored::Unchanged;
+        }
     }
-    if (const std::error_code error = WriteAtomically(path_ / name, bytes, diskWrites_)) {
-        Log::Error("Could not save " + (path_ / name).string() + " (" + error.message() +
-                   "); the change is kept in memory only");
+    std::error_code error = WriteAtomically(path_ / name, bytes, diskWrites_);
+    if (error == std::errc::no_such_file_or_directory && RecreateFolder())
+        error = WriteAtomically(path_ / name, bytes, diskWrites_);
+    if (error) {
+        // Said once: every flush tries the file again until it is stored.
+        if (!failing) {
+            Log::Error("Could not save " + (path_ / name).string() + " (" + error.message() +
+                       "); the change is kept in memory until it can be saved");
+        }
         memory_.insert_or_assign(name, std::string(bytes));
+        lastFailure_ = Time::realtimeSinceStartup();
         return Stored::Failed;
     }
     memory_.erase(name);
+    Remember(name, std::string(bytes));
     return Stored::Written;
 }
 
-void DataDirectory::Flush() {
-    if (dirty_.empty()) return;
-    Contents dirty = std::move(dirty_);
-    dirty_.clear();
-    bool changed = false;
-    for (const FileSet& set : sets_) CommitSet(set, dirty, changed);
-    for (const auto& [name, bytes] : dirty) changed = Store(name, bytes) == Stored::Written || changed;
-    if (changed) Changed();
+void DataDirectory::Flush() { Flush(RetryDue()); }
+
+bool DataDirectory::RetryDue() const {
+    const double now = Time::realtimeSinceStartup();
+    return !lastFailure_ || now < *lastFailure_ || now - *lastFailure_ >= kRetrySeconds;
 }
 
-void DataDirectory::CommitSet(const FileSet& set, Contents& dirty, bool& changed) {
-    const bool touched = std::any_of(set.members.begin(), set.members.end(),
-                                     [&](const std::string& member) { return dirty.contains(member); });
-    if (!touched) return;
+void DataDirectory::Flush(bool retry) {
+    const bool wasFailing = inMemory_ || !memory_.empty();
+    if (inMemory_ && retry) RetryFolder();
+    if (dirty_.empty() && (inMemory_ || memory_.empty() || !retry)) return;
+    Contents batch = std::move(dirty_);
+    dirty_.clear();
+    bool changed = false;
+    if (!inMemory_ && retry) RetryFailed(batch, changed);
+    for (const FileSet& set : sets_) CommitSet(set, batch, changed);
+    for (const auto& [name, bytes] : batch) changed = Store(name, bytes) == Stored::Written || changed;
+    if (changed) Changed();
+    if (wasFailing && !inMemory_ && memory_.empty())
+        Log::Info("Progress reaches " + path_.string() + " again");
+}
+
+void DataDirectory::RetryFailed(Contents& batch, bool& changed) {
+    std::vector<std::string> removed;
+    for (const auto& [name, bytes] : memory_) {
+        // A newer dirty text of the file replaces what failed.
+        if (bytes) {
+            batch.try_emplace(name, *bytes);
+        } else if (!batch.contains(name)) {
+            std::error_code error;
+            changed = fs::remove(path_ / name, error) || changed;
+            if (error) continue;
+            removed.push_back(name);
+            Remember(name, std::nullopt);
+        }
+    }
+    for (const std::string& name : removed) memory_.erase(name);
+}
+
+void DataDirectory::CommitSet(const FileSet& set, Contents& batch, bool& changed) {
+    const auto inBatch = [&](const std::string& name) { return batch.contains(name); };
+    if (!inBatch(set.record) && std::none_of(set.members.begin(), set.members.end(), inBatch)) return;
     nlohmann::ordered_json record = nlohmann::ordered_json::object();
     for (const std::string& member : set.members) {
-        const auto found = dirty.find(member);
+        const auto found = batch.find(member);
         const std::optional<std::string> text =
-            found != dirty.end() ? std::optional<std::string>(found->second) : ReadStored(member);
+            found != batch.end() ? std::optional<std::string>(found->second) : ReadStored(member);
         record[member] = text ? nlohmann::ordered_json(*text) : nlohmann::ordered_json();
     }
+    // A record that an earlier flush could not store is made afresh here.
+    batch.erase(set.record);
     // The record first: once it is whole, the loader can finish the set from it whatever happens next.
     const std::string recordText =
         record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    changed = Store(set.record, recordText) == Stored::Written || changed;
+    const Stored stored = Store(set.record, recordText);
+    changed = stored == Stored::Written || changed;
     for (const std::string& member : set.members) {
-        const auto found = dirty.find(member);
-        if (found == dirty.end()) continue;
-        changed = Store(member, found->second) == Stored::Written || changed;
-        dirty.erase(found);
+        const auto found = batch.find(member);
+        if (found == batch.end()) continue;
+        if (stored == Stored::Failed) {
+            // Without its record on the disk a member would mix two moments there: the set waits, whole,
+            // for a flush that can store the record.
+            memory_.insert_or_assign(member, std::move(found->second));
+        } else {
+            changed = Store(member, found->second) == Stored::Written || changed;
+        }
+        batch.erase(found);
     }
 }
 
@@ -346,6 +441,8 @@ bool DataDirectory::Rename(const std::string& from, const std::string& to) {
         return false;
     }
     memory_.erase(to);
+    auto moved = onDisk_.extract(from);
+    Remember(to, moved ? std::optional<std::string>(std::move(moved.mapped())) : std::nullopt);
     Changed();
     return true;
 }
@@ -365,6 +462,7 @@ bool DataDirectory::Remove(const std::string& name) {
         return false;
     }
     memory_.erase(name);
+    Remember(name, std::nullopt);
     if (removed) Changed();
     return true;
 }

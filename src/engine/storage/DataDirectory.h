@@ -23,7 +23,9 @@ namespace engine {
 // it, so after a crash they are all from one moment.
 //
 // Nothing here throws or stops the game: a folder that cannot be used switches to memory-only mode
-// (one error line), and a single failed write keeps its content in memory so the game goes on.
+// (one error line), and a single failed write keeps its content in memory so the game goes on. What did
+// not reach the disk is tried again by later flushes, once a second of real time, and at quit: a folder
+// in memory-only mode is probed again, a failed file is written again, a removed folder is made again.
 class DataDirectory {
 public:
     // Files larger than this are not read: no save of the game comes near it, and a file that does is
@@ -47,8 +49,8 @@ public:
     // Flushes every directory that exists; the frame loop calls it once at the end of each frame.
     static void FlushAll();
 
-    // Creates the folder, removes temporary files a crash left behind and proves the folder writable;
-    // false (and memory-only mode) when it is not.
+    // Creates the folder, removes temporary files a crash left behind and proves the folder writable
+    // with as many bytes as the game's saves take; false (and memory-only mode) when it is not.
     bool Open();
 
     // Only regular files are read (a FIFO, a device or a folder of that name reads as an error), up to
@@ -58,7 +60,9 @@ public:
     bool Write(const std::string& name, std::string_view bytes);
     // Marks the file dirty; reads see the bytes at once, the disk at the next Flush.
     bool WriteAtFrameEnd(const std::string& name, std::string bytes);
-    // Writes every dirty file (sets first, through their commit record); one folder sync at the end.
+    // Writes every dirty file, and the files whose store failed before when a second has passed since the
+    // last failure (sets first, through their commit record; when the record cannot be stored, neither
+    // are the set's files); one folder sync at the end.
     void Flush();
     // `members` are committed together from now on, through the commit record `record`. Declaring the
     // set also recovers it: members whose text differs from the record's are rewritten from it.
@@ -77,7 +81,7 @@ public:
     // Whether progress is failing to reach lasting storage right now: a store of this folder failed and
     // has not worked since, or the storage behind the folder (the browser's) reported a failure. The game
     // shows the player a notice meanwhile.
-    bool storesFailing() const { return storesFailing_ || backingStoreFailing_; }
+    bool storesFailing() const { return inMemory_ || !memory_.empty() || backingStoreFailing_; }
     // Told by the platform whose storage lies behind the folder (the web page's IndexedDB).
     void SetBackingStoreFailing(bool failing) { backingStoreFailing_ = failing; }
     const DiskWrites& diskWrites() const { return diskWrites_; }
@@ -98,23 +102,38 @@ private:
     std::optional<std::string> ReadStored(const std::string& name) const;
     // One file to the disk, or to memory when that fails.
     Stored Store(const std::string& name, std::string_view bytes);
-    void CommitSet(const FileSet& set, Contents& dirty, bool& changed);
+    void Flush(bool retry);
+    bool RetryDue() const;
+    void CommitSet(const FileSet& set, Contents& batch, bool& changed);
     void RecoverSet(const FileSet& set);
+    // Creates the folder and writes a probe the size of the game's saves into it.
+    std::error_code PrepareFolder();
+    // In memory-only mode: once the folder takes files again, what memory holds goes to the disk.
+    void RetryFolder();
+    // Adds the files whose last store failed to the flush's batch; tries their failed removals again.
+    void RetryFailed(Contents& batch, bool& changed);
+    // Makes a removed folder again and puts back the files it held.
+    bool RecreateFolder();
+    void Remember(const std::string& name, std::optional<std::string> bytes) const;
     void RemoveStaleTemporaries();
     void Changed();
 
     std::filesystem::path path_;
     bool inMemory_ = false;
     // Files whose newest state exists only here: every file in memory-only mode, otherwise those whose
-    // last change failed on disk. An empty value means the file was removed.
+    // last change failed on disk (stores are failing while there are any). An empty value means the file
+    // was removed.
     std::map<std::string, std::optional<std::string>, std::less<>> memory_;
+    // The last bytes this run read from or stored to each file on the disk: what a removed folder held.
+    mutable Contents onDisk_;
     // Written at the next flush.
     Contents dirty_;
     std::vector<FileSet> sets_;
     // Files whose read failed, reported once.
     mutable std::set<std::string, std::less<>> unreadable_;
     DiskWrites diskWrites_;
-    bool storesFailing_ = false;
+    // Real time (Time::realtimeSinceStartup) of the last store or probe that failed.
+    std::optional<double> lastFailure_;
     bool backingStoreFailing_ = false;
     std::function<void()> writeListener_;
 };

@@ -1,7 +1,7 @@
 // The game killed at random moments of play: a child process plays bot games over a data folder of its
 // own and is sent SIGKILL after a random delay; the folder it leaves is then launched again in this
-// process. After every kill each file must be whole, the resume snapshot must be one the game really
-// committed (board, piece and score of one moment), and a resumed game must be playable. CI runs
+// process. After every kill each file must be whole, the resume and undo snapshots must each be one the
+// game really committed (board, piece and score of one moment), and a resumed game must be playable. CI runs
 // DICE_KILLS (200 by default) kills; set it higher for a longer hunt.
 #include <signal.h>
 #include <sys/wait.h>
@@ -46,23 +46,39 @@ Snapshot ReadSnapshot(const engine::DataDirectory& data) {
             data.Read(SaveManager::FileName(SaveType::ResumeScore))};
 }
 
+Snapshot ReadUndoSnapshot(const engine::DataDirectory& data) {
+    return {data.Read(SaveManager::FileName(SaveType::UndoBoard)),
+            data.Read(SaveManager::FileName(SaveType::UndoPlayDice)),
+            data.Read(SaveManager::FileName(SaveType::UndoScore))};
+}
+
 // Each of the two tests below makes half of them, so that ctest can run them side by side.
 int KillsWanted() {
     const char* wanted = std::getenv("DICE_KILLS");
     return (wanted && std::atoi(wanted) > 0 ? std::atoi(wanted) : 200) / 2;
 }
 
-// Every resume snapshot one whole bot game commits, and how long the game took.
+// Every resume and undo snapshot one whole bot game commits, and how long the game took.
+struct Committed {
+    std::set<Snapshot> resume;
+    std::set<Snapshot> undo;
+
+    void Add(const engine::DataDirectory& data) {
+        resume.insert(ReadSnapshot(data));
+        undo.insert(ReadUndoSnapshot(data));
+    }
+};
+
 struct Reference {
-    std::set<Snapshot> committed;
+    Committed committed;
     std::chrono::duration<double> duration{};
 };
 
 Reference PlayReference(std::uint32_t seed) {
     Reference reference;
     GameFixture fixture({.launch = Launch::Returning, .seed = seed});
-    reference.committed.insert(ReadSnapshot(fixture.data()));
-    fixture.data().SetWriteListener([&] { reference.committed.insert(ReadSnapshot(fixture.data())); });
+    reference.committed.Add(fixture.data());
+    fixture.data().SetWriteListener([&] { reference.committed.Add(fixture.data()); });
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(Bot(fixture.runner()).PlayGame().has_value());
     reference.duration = std::chrono::steady_clock::now() - start;
@@ -110,7 +126,7 @@ std::vector<int> BoardLevels(const Board& board) {
 }
 
 // Launches the killed folder again and tells what is wrong with it, if anything.
-std::string Inspect(const fs::path& killed, const std::set<Snapshot>& committed) {
+std::string Inspect(const fs::path& killed, const Committed& committed) {
     GameFixture fixture({.launch = Launch::Returning, .seed = 1});
     engine::DataDirectory::FlushAll();
     for (const auto& entry : fs::directory_iterator(killed)) {
@@ -125,7 +141,10 @@ std::string Inspect(const fs::path& killed, const std::set<Snapshot>& committed)
         if (!text || !Parses(name, *text)) return name + " is not whole";
     }
     const Snapshot snapshot = ReadSnapshot(fixture.data());
-    if (!committed.contains(snapshot)) return "mixed: the resume files are from different moments";
+    if (!committed.resume.contains(snapshot)) return "mixed: the resume files are from different moments";
+    if (!committed.undo.contains(ReadUndoSnapshot(fixture.data()))) {
+        return "mixed: the undo files are from different moments";
+    }
 
     fixture.Frames(1);
     GameController& game = fixture.game();
@@ -150,8 +169,7 @@ std::string Inspect(const fs::path& killed, const std::set<Snapshot>& committed)
     return "";
 }
 
-Outcome KillOnce(std::uint32_t seed, std::chrono::duration<double> delay,
-                 const std::set<Snapshot>& committed) {
+Outcome KillOnce(std::uint32_t seed, std::chrono::duration<double> delay, const Committed& committed) {
     int pipe[2];
     if (::pipe(pipe) != 0) return {false, "no pipe"};
     const pid_t child = ::fork();

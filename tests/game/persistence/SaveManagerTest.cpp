@@ -151,8 +151,9 @@ TEST_F(SaveManagerTest, WritesLeaveOnlyTheSlotFiles) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
+    // The three undo files and the commit record that makes them one set.
     EXPECT_EQ(names, (std::vector<std::string>{"UndoBoard_save.json", "UndoPlayDice_save.json",
-                                               "UndoScore_save.json"}))
+                                               "UndoScore_save.json", SaveManager::kUndoCommitRecord}))
         << "no temporary file is left behind";
 }
 

@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "game/powerups/PowerUpFixture.h"
@@ -18,7 +21,19 @@ PowerUpSetup PairOfTwos(int undoCount = 3) {
     return setup;
 }
 
-class UndoAbilityTest : public PowerUpTest {};
+namespace fs = std::filesystem;
+
+class UndoAbilityTest : public PowerUpTest {
+protected:
+    // What reached the disk.
+    static std::string FileText(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void PutText(const fs::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    }
+};
 
 TEST_F(UndoAbilityTest, UndoAfterAMergingDropRestoresBoardPieceAndScoreForOneCharge) {
     Resume(PairOfTwos());
@@ -84,6 +99,40 @@ TEST_F(UndoAbilityTest, TheLastChargeShowsPlusAndTheNextPressOpensTheNotice) {
     EXPECT_EQ(Text("UndoCountTxt"), "0");
     EXPECT_EQ(Levels(), afterDrop);
     EXPECT_EQ(PlayerInfo::GetUndoCount(), 0);
+}
+
+// A kill lands between the renames of the undo files of a drop: the board's file is of the new moment,
+// the piece's and the score's are still of the drop before. The relaunch finishes the set from its
+// commit record, so Undo takes back exactly the last drop.
+TEST_F(UndoAbilityTest, AKillBetweenTheUndoFilesStillUndoesTheLastDropAfterTheRelaunch) {
+    Resume(PairOfTwos());
+    Drop(3, 3);
+    ASSERT_TRUE(Settle());
+    const fs::path folder = fixture_.dataPath();
+    const auto text = [&](SaveType slot) { return FileText(folder / SaveManager::FileName(slot)); };
+    const std::string earlierPiece = text(SaveType::UndoPlayDice);
+    const std::string earlierScore = text(SaveType::UndoScore);
+    const Grid beforeLastDrop = Levels();
+    const std::vector<int> lastPiece = Piece();
+    const int scoreBeforeLastDrop = game().GetScore();
+    Drop(1, 2);
+    ASSERT_TRUE(Settle());
+    ASSERT_NE(Levels(), beforeLastDrop) << "the second drop landed";
+    ASSERT_NE(text(SaveType::UndoScore), earlierScore);
+
+    PutText(folder / SaveManager::FileName(SaveType::UndoPlayDice), earlierPiece);
+    PutText(folder / SaveManager::FileName(SaveType::UndoScore), earlierScore);
+    fixture_.Relaunch();
+    fixture_.Frames(1);
+    auto* resume = fixture_.Find<engine::Button>("resumeBtn");
+    ASSERT_TRUE(fixture_.RunUntil([resume] { return resume->IsInteractable(); }));
+    ASSERT_TRUE(fixture_.Tap("resumeBtn"));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(fixture_.Tap("UndoBtn"));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Levels(), beforeLastDrop);
+    EXPECT_EQ(Piece(), lastPiece);
+    EXPECT_EQ(game().GetScore(), scoreBeforeLastDrop);
 }
 
 // What the undo slots hold when Undo is called; every case is refused with "Unable to undo", uses

@@ -81,6 +81,7 @@ TEST_P(SceneLayoutTest, GameScreenPartsFitTheScreenWithoutOverlapping) {
         {"top bar", TreeRect(*fixture.Find("TopBar"))},
         {"undo", TreeRect(*fixture.Find("UndoBtn"))},
         {"bomb", TreeRect(*fixture.Find("BombBtn"))},
+        {"storage notice", TreeRect(*fixture.Find("storageNoticeUI"))},
     };
     for (size_t i = 0; i < parts.size(); ++i) {
         EXPECT_TRUE(Inside(parts[i].second)) << parts[i].first << " " << Describe(parts[i].second);

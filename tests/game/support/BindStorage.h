@@ -7,12 +7,11 @@
 
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/PreferenceStore.h"
-#include "persistence/PlayerInfo.h"
-#include "persistence/SaveManager.h"
+#include "scene/GameStorage.h"
 
 namespace dice::testing {
 
-// Opens a data folder with its preference store and binds both save facades to them, as the app does
+// Opens a data folder with its preference store and binds the game's storage to them, as the app does
 // at start-up.
 inline void BindStorage(const std::filesystem::path& root, std::optional<engine::DataDirectory>& directory,
                         std::optional<engine::PreferenceStore>& store) {
@@ -20,8 +19,7 @@ inline void BindStorage(const std::filesystem::path& root, std::optional<engine:
     ASSERT_TRUE(directory->Open());
     store.emplace(*directory);
     store->Load();
-    PlayerInfo::Bind(*store);
-    SaveManager::Bind(*directory);
+    GameStorage::Bind(*directory, *store);
 }
 
 }  // namespace dice::testing
