@@ -850,6 +850,7 @@ async function withoutStorage(browser, url, firstRunLog) {
   check(!(await phone.page.evaluate(() => window.dicegame.storageAvailable())), 'storage reported unavailable');
   // The game reads this when it starts, and shows the player that progress can't be saved.
   check(await phone.page.evaluate(() => window.dicegame.storageFailing()), 'storage unavailable counts as stores failing');
+  check((await state(phone.page)).game.storage.noticeShown, 'the player is told that progress can\'t be saved');
   const extra = phone.logErrors.filter((line) => !firstRunLog.includes(line));
   check(extra.length === 1 && /browser storage/i.test(extra[0]), 'exactly one error line about the storage',
     extra.join(' | '));
@@ -888,6 +889,7 @@ async function storageLostWhilePlaying(browser, url) {
   });
   const reports = () => page.evaluate(() => window.storageReports);
   const failing = () => page.evaluate(() => window.dicegame.storageFailing?.());
+  const noticeShown = async () => (await state(page)).game.storage.noticeShown;
   const moveAndStore = async (what) => (await playOneMove(phone)) && (await readyForMove(page)) &&
     waitFor(page, `${what}: progress stored`, () => !window.dicegame.storageBusy());
   const resumedAfterReload = async (what) => {
@@ -912,6 +914,7 @@ async function storageLostWhilePlaying(browser, url) {
   if (!(await moveAndStore('after the storage was cleared'))) return phone;
   check(!(await failing()) && (await reports()).length === 0, 'storage cleared under the game: the store after it works',
     JSON.stringify(await reports()));
+  check(!(await noticeShown()), 'storage cleared under the game: no notice for what the page mends itself');
   check(storageLines().length === 1, 'storage cleared under the game: one log line', storageLines().join(' | '));
   if (!(await resumedAfterReload('storage cleared under the game'))) return phone;
 
@@ -925,10 +928,14 @@ async function storageLostWhilePlaying(browser, url) {
   const told = await waitFor(page, 'the page gives up storing for now', () => window.dicegame.storageFailing?.());
   check(told && JSON.stringify(await reports()) === '[1]', 'storage broken: the game is told that stores fail',
     JSON.stringify(await reports()));
+  check(await waitFor(page, 'the notice shows', () => window.dicegame.state().game.storage.noticeShown),
+    'storage broken: the player is told that progress can\'t be saved');
   await page.evaluate(() => { IDBFactory.prototype.open = window.openStorage; });
   if (!(await readyForMove(page)) || !(await moveAndStore('storage mended'))) return phone;
   check(!(await failing()) && JSON.stringify(await reports()) === '[1,0]',
     'storage mended: the game is told that stores work again', JSON.stringify(await reports()));
+  check(await waitFor(page, 'the notice goes', () => !window.dicegame.state().game.storage.noticeShown),
+    'storage mended: the notice goes');
   check(storageLines().length === 2, 'storage broken: one more log line', storageLines().join(' | '));
   await resumedAfterReload('storage mended');
   check(phone.faults.length === 0, 'no errors from the page when its storage is lost', phone.faults.join(' | '));
