@@ -133,7 +133,7 @@ std::optional<SoundAudioClip> CatalogueReader::SoundClipOf(const Json& entry, co
         return std::nullopt;
     }
     const std::string clipName = TextField(entry, "audioClip");
-    const engine::AudioClip* clip = SoundSynth::Clip(clipName);
+    const engine::AudioClip* clip = SoundSynth::Current().Clip(clipName);
     if (!clip) Report(path + ".audioClip", "\"" + clipName + "\" is not one of the game's clips");
     const auto volume = entry.find("volume");
     const bool audible = volume != entry.end() && volume->is_number() && volume->get<double>() >= 0 &&

@@ -31,7 +31,7 @@ void SoundManager::PlaySound(Sound sound) {
     const engine::AudioClip* clip = getAudioClip(sound);
     // An effect belongs to the moment of its touch: one played before its turn to be made is made now,
     // since a short effect costs a fraction of a frame, and a late one would sound out of step.
-    SoundSynth::Finish(clip);
+    SoundSynth::Current().Finish(clip);
     const float volume = getVolume(sound);
     oneShotAudioSource->PlayOneShot(clip, volume);
 }

@@ -9,6 +9,11 @@
 
 namespace engine {
 
+uint64_t Image::Serial::Next() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 std::optional<Image> Image::LoadPng([[maybe_unused]] const std::filesystem::path& file) {
 #ifdef __EMSCRIPTEN__
     return std::nullopt;

@@ -22,6 +22,24 @@ struct Image {
     // out without hurrying pixels still to be made, as asking the source would.
     using ReadyCheck = std::function<bool()>;
 
+    // A number no other image of the process has had. Unlike an address it is never reused when an
+    // image is dropped and another made, so what is kept for an image (its texture) is never taken for
+    // another's. A copy is another image: it gets a number of its own.
+    class Serial {
+    public:
+        Serial() : value_(Next()) {}
+        Serial(const Serial&) : Serial() {}
+        Serial& operator=(const Serial&) {
+            value_ = Next();
+            return *this;
+        }
+        uint64_t value() const { return value_; }
+
+    private:
+        static uint64_t Next();
+        uint64_t value_;
+    };
+
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;
@@ -35,6 +53,7 @@ struct Image {
     TextureUpload upload{};
     // Beside a source, for work done ahead of need (no check: ask the source).
     ReadyCheck ready{};
+    Serial serial{};
 
     // Nothing when the file is missing or not a readable image, and always nothing in the browser.
     static std::optional<Image> LoadPng(const std::filesystem::path& file);

@@ -205,13 +205,13 @@ void Renderer2D::DrawQuad(SDL_Texture* texture, const std::array<SDL_Vertex, 4>&
 }
 
 SDL_Texture* Renderer2D::TextureFor(const Image& image) {
-    if (auto it = textures_.find(&image); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(image.serial.value()); it != textures_.end()) return it->second;
     if (!Prepare(image)) {
         ++skippedArt_;
-        askedForArt_ = awaited_.insert(&image).second || askedForArt_;
+        askedForArt_ = awaited_.insert(image.serial.value()).second || askedForArt_;
         return nullptr;
     }
-    return textures_.at(&image);
+    return textures_.at(image.serial.value());
 }
 
 bool Renderer2D::Prepare(const Image& image) {
@@ -220,8 +220,8 @@ bool Renderer2D::Prepare(const Image& image) {
     SDL_Texture* texture = CreateTexture(image, ready);
     // A failure is remembered too, so a bad image is not retried every frame; art still being made is.
     if (ready) {
-        textures_.emplace(&image, texture);
-        awaited_.erase(&image);
+        textures_.emplace(image.serial.value(), texture);
+        awaited_.erase(image.serial.value());
     }
     return ready;
 }

@@ -23,8 +23,9 @@ enum class VerticalAlign { Top, Middle, Bottom };
 
 // The drawing primitives of the engine over an SDL renderer, hardware or software. Coordinates are
 // output pixels with the origin at the TOP left, as SDL has them. Textures are made from images on
-// first use and kept (art whose pixels are not ready yet is skipped until they are); an image must
-// outlive the renderer's use of it.
+// first use and kept by the image's serial number, never its address, which a later image may have (art
+// whose pixels are not ready yet is skipped until they are); an image must outlive the renderer's use of
+// it.
 class Renderer2D {
 public:
     // Does not take ownership of the SDL renderer, which must outlive this object (it owns the textures).
@@ -60,7 +61,7 @@ public:
     // From now on every frame is shown (the first whole one was): each draws all of its text.
     void FramesShown() { framesShown_ = true; }
     // Whether the image's texture is made, or was found impossible (a failure is not tried again).
-    bool Prepared(const Image& image) const { return textures_.contains(&image); }
+    bool Prepared(const Image& image) const { return textures_.contains(image.serial.value()); }
     // Glyph regions copied into this renderer's textures so far: each glyph once per atlas generation.
     size_t glyphUploads() const { return glyphUploads_; }
 
@@ -94,12 +95,13 @@ private:
                     uint32_t& generation);
 
     SDL_Renderer* renderer_;
-    std::unordered_map<const Image*, SDL_Texture*> textures_;
+    // By the images' serial numbers.
+    std::unordered_map<uint64_t, SDL_Texture*> textures_;
     std::vector<GlyphTexture> glyphTextures_;
     size_t glyphUploads_ = 0;
     int skippedArt_ = 0;
     // The images whose art was asked for and is not there yet, and whether this frame asked anew.
-    std::unordered_set<const Image*> awaited_;
+    std::unordered_set<uint64_t> awaited_;
     bool askedForArt_ = false;
     bool framesShown_ = false;
     // Reused by every text drawn, so the steady state does not allocate.

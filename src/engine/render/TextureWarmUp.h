@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/assets/Image.h"
@@ -29,8 +31,9 @@ private:
     std::vector<const Image*> images_;
     // Where the next frame goes on, so art not ready does not hold up the art behind it.
     size_t next_ = 0;
-    // The art whose pixels were asked for last, until it has its texture (or the library dropped it).
-    const Image* hurried_ = nullptr;
+    // The serial number of the art whose pixels were asked for last, until it has its texture (or the
+    // library dropped it).
+    std::optional<uint64_t> hurried_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/Scene.h"
 
 using namespace engine;
@@ -13,6 +15,7 @@ void ExpectNear(const Vector3& actual, const Vector3& expected) {
 }
 
 struct ParentCase {
+    const char* name;
     Vector3 parentPosition;
     float parentDegrees;
     Vector3 parentScale;
@@ -42,10 +45,12 @@ TEST_P(SetParentTest, KeepsWorldPositionRotationAndScaleAndAppendsAsLastChild) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Parents, SetParentTest,
-                         ::testing::Values(ParentCase{{0, 0, 0}, 0, {1, 1, 1}},
-                                           ParentCase{{3, 4, 0}, 0, {1, 1, 1}},
-                                           ParentCase{{-2, 1, 0}, 90, {1, 1, 1}},
-                                           ParentCase{{1, 1, 0}, -45, {2, 0.5f, 1}}));
+                         ::testing::Values(ParentCase{"AtTheOrigin", {0, 0, 0}, 0, {1, 1, 1}},
+                                           ParentCase{"Moved", {3, 4, 0}, 0, {1, 1, 1}},
+                                           ParentCase{"MovedAndTurned", {-2, 1, 0}, 90, {1, 1, 1}},
+                                           ParentCase{
+                                               "TurnedBackAndStretched", {1, 1, 0}, -45, {2, 0.5f, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TransformTest, SetParentWithoutKeepingWorldKeepsLocalValues) {
     Scene scene;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTestSupport.h"
@@ -70,7 +72,11 @@ INSTANTIATE_TEST_SUITE_P(AspectRatios, CameraViewTest,
                                            ViewCase{1920, 1080, 5, {0, 0, -10}},  // landscape
                                            ViewCase{720, 720, 3.5f, {1.5f, -2, -10}},
                                            ViewCase{1170, 2532, 6.2f, {-4, 8, -10}},  // tall phone
-                                           ViewCase{1, 1, 1, {0, 0, 0}}));
+                                           ViewCase{1, 1, 1, {0, 0, 0}}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 TEST(CameraMainTest, IsTheFirstActiveAndEnabledCameraOfTheRunningScene) {
     testsupport::SceneFixture f;

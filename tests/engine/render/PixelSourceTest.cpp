@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "engine/assets/Image.h"
 #include "engine/render/RenderTestSupport.h"
@@ -74,6 +75,19 @@ TEST_F(PixelSourceTest, ArtNotReadyIsSkippedThenDrawnWholeOnceItIs) {
 
     Draw(art.image);
     EXPECT_EQ(art.calls, afterUpload) << "the texture is kept: the pixels are asked for once";
+}
+
+// Art the library dropped and art loaded after it may share an address: each is drawn with its own pixels.
+TEST_F(PixelSourceTest, AnImageMadeWhereADrawnOneWasGetsATextureOfItsOwn) {
+    std::optional<Image> slot;
+    slot.emplace(rendertest::SolidImage(4, 4, kRed));
+    Draw(*slot);
+    EXPECT_EQ(target.Pixel(32, 32), kRed);
+
+    slot.reset();
+    slot.emplace(rendertest::SolidImage(4, 4, kGreen));
+    Draw(*slot);
+    EXPECT_EQ(target.Pixel(32, 32), kGreen) << "not the texture of the image that was there before";
 }
 
 TEST_F(PixelSourceTest, AFrameThatAsksForArtLeavesItsLaterTextToTheNextFrame) {

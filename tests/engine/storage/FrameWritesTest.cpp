@@ -86,13 +86,33 @@ TEST_F(FrameWritesTest, ASetIsCommittedThroughItsRecordAndRecoveredFromIt) {
     }
     EXPECT_EQ(OnDisk(root_ / "ab_commit.json"), "{\"a_save.json\":\"a1\",\"b_save.json\":\"b2\"}");
 
-    // A crash after the record of a new moment, before its files: they are finished from the record.
-    PutFile(root_ / "ab_commit.json", "{\"a_save.json\":\"a3\",\"b_save.json\":\"b3\"}");
-    DataDirectory reopened(root_);
-    ASSERT_TRUE(reopened.Open());
-    reopened.CommitTogether("ab_commit.json", {a, b});
-    EXPECT_EQ(OnDisk(root_ / a), "a3");
-    EXPECT_EQ(OnDisk(root_ / b), "b3");
+    // A crash after the record of a new moment: its files are finished from the record, never taken back
+    // to the moment before.
+    const struct {
+        const char* what;
+        const char* a;  // on the disk at the crash
+        const char* record;
+        const char* b;  // after the recovery; null: no such file
+    } crashes[] = {
+        {"before its files", "a1", "{\"a_save.json\":\"a3\",\"b_save.json\":\"b3\"}", "b3"},
+        {"after its first file", "a3", "{\"a_save.json\":\"a3\",\"b_save.json\":\"b3\"}", "b3"},
+        {"whose record names a file as absent", "a1", "{\"a_save.json\":\"a3\",\"b_save.json\":null}",
+         nullptr},
+    };
+    for (const auto& crash : crashes) {
+        SCOPED_TRACE(crash.what);
+        PutFile(root_ / a, crash.a);
+        PutFile(root_ / b, "b2");
+        PutFile(root_ / "ab_commit.json", crash.record);
+        DataDirectory reopened(root_);
+        ASSERT_TRUE(reopened.Open());
+        reopened.CommitTogether("ab_commit.json", {a, b});
+        EXPECT_EQ(OnDisk(root_ / a), "a3");
+        EXPECT_EQ(fs::exists(root_ / b), crash.b != nullptr);
+        if (crash.b) {
+            EXPECT_EQ(OnDisk(root_ / b), crash.b);
+        }
+    }
     EXPECT_EQ(Errors(), 0);
 }
 

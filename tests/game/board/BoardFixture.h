@@ -15,10 +15,12 @@
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
 #include "game/support/BindStorage.h"
@@ -177,7 +179,10 @@ private:
         game_->resumeBtn = MenuButton("resumeBtn");
         game_->newGameBtn = MenuButton("newGameBtn");
         game_->ingameHighScore = Label("ingameHighScore");
+        // The chain's praise is placed over its last merge, through the camera.
+        scene().CreateObject("Main Camera")->AddComponent<engine::Camera>();
         game_->comboScoreTxt = Label("comboScoreTxt");
+        game_->comboScoreTxt->gameObject().AddComponent<engine::RectTransform>();
         Label("points")->transform().SetParent(&game_->comboScoreTxt->transform(), false);
         game_->endGameUI = scene().CreateObject("endGameUI");
         game_->endGameUI->SetActive(false);

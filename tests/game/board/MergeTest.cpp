@@ -1,7 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/BoardFixture.h"
 
 namespace dice::testing {
@@ -155,23 +158,38 @@ TEST_F(MergeTest, AChainIsHandedOverOnceWithBonusesOnlyAfterAScoreGoal) {
         int scoreMarkCount;
         int chainLength;
         int points;
-    } cases[] = {{0, 2, 6 + 13}, {2, 2, 6 + 13 + 12}, {0, 3, 6 + 13 + 19}, {2, 3, 6 + 13 + 12 + 19 + 36}};
+        int shift;  // of the whole arrangement, right and up
+    } cases[] = {{0, 2, 6 + 13, 0},
+                 {2, 2, 6 + 13 + 12, 0},
+                 {0, 3, 6 + 13 + 19, 0},
+                 {2, 3, 6 + 13 + 12 + 19 + 36, 0},
+                 {0, 2, 6 + 13, 2}};
     StartWithEmptyBoard();
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.scoreMarkCount) + " goals, chain of " + std::to_string(c.chainLength));
+        SCOPED_TRACE(std::to_string(c.scoreMarkCount) + " goals, chain of " + std::to_string(c.chainLength) +
+                     " at (" + std::to_string(2 + c.shift) + ", " + std::to_string(2 + c.shift) + ")");
         ClearBoard();
         handed.clear();
         game().scoreMarkCount = c.scoreMarkCount;
         // Pairs around (2, 2) of levels 1, 2 (and 3), each pair gathered onto the tile next to (2, 2).
         std::vector<PlacedDie> pairs = {{2, 0, 1}, {2, 1, 1}, {0, 2, 2}, {1, 2, 2}};
         if (c.chainLength == 3) pairs.insert(pairs.end(), {{4, 2, 3}, {3, 2, 3}});
+        for (PlacedDie& die : pairs) die = {die.x + c.shift, die.y + c.shift, die.level};
         DropAndSettle(pairs);
         const int scoreBefore = game().GetLerpScore();
-        DropAndSettle({{2, 2, 1}});
+        const int last = 2 + c.shift;
+        DropAndSettle({{last, last, 1}});
 
         EXPECT_EQ(handed, (std::vector<HandedChain>{{c.points, c.chainLength}}));
         EXPECT_EQ(game().GetLerpScore() - scoreBefore, c.points);
-        ExpectBoard({{2, 2, 1 + c.chainLength}});
+        ExpectBoard({{last, last, 1 + c.chainLength}});
+        // The praise rose from the tile of the chain's last merge.
+        const engine::Vector3 tileOnScreen =
+            engine::Camera::main()->WorldToScreenPoint(tile(last, last).transform().position());
+        const engine::Vector2 praise =
+            game().comboScoreTxt->gameObject().GetComponent<engine::RectTransform>()->screenPosition();
+        EXPECT_NEAR(praise.x, tileOnScreen.x, 0.01f);
+        EXPECT_NEAR(praise.y - tileOnScreen.y, 50 * engine::Canvas::scaleFactor(), 0.5f);
     }
 }
 
@@ -199,15 +217,20 @@ TEST_F(MergeTest, MergesQueuedTogetherRunLastPushedFirstAsOneChain) {
 }
 
 TEST_F(MergeTest, AFinishedChainAsksForTheNextPieceOnlyForAnEmptyHolderInAStartedGame) {
+    // A single die comes when a draw up to 250 times the covered share of the board passes 65.
     const struct {
         const char* what;
         bool started;
         bool pieceWaiting;
+        int otherDice;  // besides the group, in the top rows, none of them equal neighbours
+        unsigned seed;  // the generator's state as the group is dropped
         int holderDice;
     } cases[] = {
-        {"empty holder in a started game: a pair on a nearly empty board", true, false, 2},
-        {"a piece is waiting", true, true, 1},
-        {"no game started", false, false, 0},
+        {"empty holder in a started game: a pair on a nearly empty board", true, false, 0, 7, 2},
+        {"a piece is waiting", true, true, 0, 7, 1},
+        {"no game started", false, false, 0, 7, 0},
+        {"eight of 25 tiles covered: a single, from a draw up to 80 past 65 (twice the share never passes)",
+         true, false, 7, 4, 1},
     };
     StartWithEmptyBoard();
     for (const auto& c : cases) {
@@ -217,6 +240,12 @@ TEST_F(MergeTest, AFinishedChainAsksForTheNextPieceOnlyForAnEmptyHolderInAStarte
         if (c.pieceWaiting) NewDie(1)->transform().SetParent(&holder().transform(), false);
         Frames(1);
         game().isGameStarted = c.started;
+        for (int i = 0; i < c.otherDice; ++i) {
+            const int x = i % kSide;
+            const int y = kSide - 1 - i / kSide;
+            DropAndSettle({{x, y, NoGroupLevel(x, y)}});
+        }
+        engine::Random::InitState(c.seed);
         DropAndSettle({{0, 0, 2}, {1, 0, 2}, {2, 0, 2}});
         EXPECT_EQ(holder().transform().childCount(), c.holderDice);
     }

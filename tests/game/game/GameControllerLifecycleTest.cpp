@@ -147,7 +147,13 @@ TEST_P(LaterLaunchLifecycleTest, WaitsInTheMenuAndShowsWhatIsUnlocked) {
 INSTANTIATE_TEST_SUITE_P(Unlocks, LaterLaunchLifecycleTest,
                          ::testing::Values(UnlockCase{0, 0, 3, 3, "3", "3"}, UnlockCase{1, 0, 0, 5, "+", "5"},
                                            UnlockCase{0, 1, 4, 1, "4", "1"},
-                                           UnlockCase{1, 1, 2, 0, "2", "+"}));
+                                           UnlockCase{1, 1, 2, 0, "2", "+"}),
+                         [](const auto& info) {
+                             const UnlockCase& c = info.param;
+                             if (c.bombUnlocked && c.undoUnlocked) return "BothUnlocked";
+                             if (c.bombUnlocked) return "BombUnlocked";
+                             return c.undoUnlocked ? "UndoUnlocked" : "NeitherUnlocked";
+                         });
 
 TEST_F(GameControllerLifecycleTest, RestartReloadsStraightIntoANewGame) {
     Launch();
@@ -214,7 +220,11 @@ TEST_P(CameraLifecycleTest, NarrowScreensGetALargerView) {
 INSTANTIATE_TEST_SUITE_P(Screens, CameraLifecycleTest,
                          ::testing::Values(ScreenCase{1080, 2340, 6}, ScreenCase{1080, 2100, 6},
                                            ScreenCase{1080, 2080, GameSceneTest::kSceneOrthographicSize},
-                                           ScreenCase{1080, 1920, GameSceneTest::kSceneOrthographicSize}));
+                                           ScreenCase{1080, 1920, GameSceneTest::kSceneOrthographicSize}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 struct UndoSlotCase {
     const char* name;

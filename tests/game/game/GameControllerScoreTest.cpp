@@ -73,7 +73,8 @@ TEST_P(PraiseScoreTest, ChainsOfTwoOrMoreMergesArePraised) {
 INSTANTIATE_TEST_SUITE_P(Combos, PraiseScoreTest,
                          ::testing::Values(PraiseCase{0, nullptr}, PraiseCase{1, nullptr},
                                            PraiseCase{2, "Great!"}, PraiseCase{3, "Amazing!"},
-                                           PraiseCase{4, "Unbelievable!"}, PraiseCase{5, "Unbelievable!"}));
+                                           PraiseCase{4, "Unbelievable!"}, PraiseCase{5, "Unbelievable!"}),
+                         [](const auto& info) { return "Combo" + std::to_string(info.param.comboCount); });
 
 TEST_F(GameControllerScoreTest, ConcurrentCountUpsEaseOutAndEndExactlyOnTheTotal) {
     // A placed pair of levels 2 and 4, one routine per die, as the release starts them.
@@ -165,7 +166,8 @@ TEST_P(GameControllerEndGameTest, ThePanelGrowsForOneSecondAndThenSavesTheContin
     EXPECT_FALSE(game().BombBtn->interactable());
 }
 
-INSTANTIATE_TEST_SUITE_P(SecondChance, GameControllerEndGameTest, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(SecondChance, GameControllerEndGameTest, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 1 ? "AlreadyUsed" : "NotUsedYet"; });
 
 struct ButtonCase {
     const char* name;

@@ -161,6 +161,8 @@ TEST_F(DamagedInputTest, PreferencesKeepEveryReadableKeyAndTheGame) {
         std::function<void(const fs::path& prefs)> damage;
         int highScore;
         int undoCount;  // 3 when the key was lost: a returning player gets the starting charges again
+        // Where set, Undo and Bomb are still unlocked: the damage spared their keys.
+        bool unlocksKept = false;
     };
     const auto text = [](std::string bytes) { return [bytes](const fs::path& prefs) { Put(prefs, bytes); }; };
     const std::string prefs = kPrefs;
@@ -190,7 +192,7 @@ TEST_F(DamagedInputTest, PreferencesKeepEveryReadableKeyAndTheGame) {
          with("\"MuteSFX\"", "\"x\": " + std::string(50000, '[') + std::string(50000, ']') + ", \"MuteSFX\""),
          4321, 7},
         {"a huge string", with("\"Xmas\"", "\"" + std::string(1 << 20, 'x') + "\""), 4321, 7},
-        {"no FirstOpen", with("\"FirstOpen\": 0, ", ""), 4321, 7},
+        {"no FirstOpen", with("\"FirstOpen\": 0, ", ""), 4321, 7, true},
         {"a directory",
          [](const fs::path& p) {
              fs::remove(p);
@@ -223,6 +225,12 @@ TEST_F(DamagedInputTest, PreferencesKeepEveryReadableKeyAndTheGame) {
         EXPECT_EQ(PlayerInfo::undoCount, c.undoCount);
         EXPECT_FALSE(fixture.game().howToPlayTut && fixture.game().howToPlayTut->activeSelf())
             << "a returning player sees no first-run tutorial";
+        if (c.unlocksKept) {
+            EXPECT_TRUE(fixture.game().UndoBtn->gameObject().activeSelf()) << "Undo is not locked again";
+            EXPECT_TRUE(fixture.game().BombBtn->gameObject().activeSelf()) << "nor Bomb";
+            EXPECT_EQ(fixture.preferences().GetInt("UndoUnlocked"), 1);
+            EXPECT_EQ(fixture.preferences().GetInt("BombUnlocked"), 1);
+        }
         ExpectTheGameKept();
         EXPECT_EQ(Text(outside.path() / "prefs.json"), fs::exists(outside.path() / "prefs.json") ? prefs : "")
             << "nothing outside the folder is written";

@@ -174,7 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StoredChoice{"Classic2", "Oceanic", PlayerDiceTheme::Classic2, PlayerBG::Oceanic, 0},
                       StoredChoice{"Blue", "Dreamy", PlayerDiceTheme::Classic, PlayerBG::Dreamy, 1},
                       StoredChoice{"Christmas", "xmas", PlayerDiceTheme::Christmas, PlayerBG::Classic, 1},
-                      StoredChoice{"", "Classic2", PlayerDiceTheme::Classic, PlayerBG::Classic, 2}));
+                      StoredChoice{"", "Classic2", PlayerDiceTheme::Classic, PlayerBG::Classic, 2}),
+    [](const auto& info) {
+        return (info.param.theme.empty() ? std::string("NoTheme") : info.param.theme) + "On" +
+               info.param.background;
+    });
 
 TEST_F(PlayerInfoTest, AStoredNameOfTheWrongKindAlsoFallsBack) {
     store_->SetInt("ActiveDiceTheme", 3);

@@ -62,7 +62,7 @@ TEST_F(GameAssetsTest, CatalogueHoldsAnEntryForEveryIndexTheGameUses) {
         EXPECT_EQ(assets->soundAudioClips[i].sound, static_cast<Sound>(i));
         ASSERT_NE(assets->soundAudioClips[i].audioClip, nullptr);
         // Clips are made after the first frames; made now, each has its sound.
-        SoundSynth::Finish(assets->soundAudioClips[i].audioClip);
+        SoundSynth::Current().Finish(assets->soundAudioClips[i].audioClip);
         EXPECT_FALSE(assets->soundAudioClips[i].audioClip->samples.empty());
     }
     for (const engine::Sprite* sprite :

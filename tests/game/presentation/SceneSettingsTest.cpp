@@ -29,6 +29,7 @@ TEST_F(SceneSettingsAssetTest, TheSceneFileHoldsTheTunedValues) {
 }
 
 struct SettingsFault {
+    const char* name;
     const char* field;
     std::function<void(Json&)> damage;
 };
@@ -55,32 +56,38 @@ TEST_P(SceneSettingsFaultAssetTest, KeepsTheDefaultAndNamesTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     SceneSettings, SceneSettingsFaultAssetTest,
-    ::testing::Values(
-        SettingsFault{"levelRange",
-                      [](Json& s) {
-                          s["levelRange"] = {10, 18, 24, 28};
-                      }},
-        SettingsFault{"levelRange",
-                      [](Json& s) {
-                          s["levelRange"] = {10, 18, 18, 28, 31};
-                      }},
-        SettingsFault{"levelRange",
-                      [](Json& s) {
-                          s["levelRange"] = {0, 18, 24, 28, 31};
-                      }},
-        SettingsFault{"scoreMark", [](Json& s) { s["scoreMark"] = "100"; }},
-        SettingsFault{"boardWidth", [](Json& s) { s["boardWidth"] = 0; }},
-        // The board's size is fixed: another size would silently stop every save.
-        SettingsFault{"boardWidth", [](Json& s) { s["boardWidth"] = 4; }},
-        SettingsFault{"boardHeight", [](Json& s) { s["boardHeight"] = 6; }},
-        SettingsFault{"colors.camera", [](Json& s) { s["colors"]["camera"] = "#12"; }},
-        // Found by fuzzing: parsed text holds these as unsigned numbers, which took another
-        // path through the range check.
-        SettingsFault{"levelRange", [](Json& s) { s["levelRange"] = Json::parse("[49, 18, 24, 28, 31]"); }},
-        SettingsFault{"scoreMark", [](Json& s) { s["scoreMark"] = Json::parse("0"); }},
-        SettingsFault{"scoreMark", [](Json& s) { s["scoreMark"] = Json::parse("4294967396"); }},
-        SettingsFault{"boardHeight", [](Json& s) { s["boardHeight"] = Json::parse("3"); }},
-        SettingsFault{"orthographicSize", [](Json& s) { s["orthographicSize"] = Json::parse("1e300"); }}));
+    ::testing::Values(SettingsFault{"levelRangeOfFour", "levelRange",
+                                    [](Json& s) {
+                                        s["levelRange"] = {10, 18, 24, 28};
+                                    }},
+                      SettingsFault{"levelRangeNotRising", "levelRange",
+                                    [](Json& s) {
+                                        s["levelRange"] = {10, 18, 18, 28, 31};
+                                    }},
+                      SettingsFault{"levelRangeFromZero", "levelRange",
+                                    [](Json& s) {
+                                        s["levelRange"] = {0, 18, 24, 28, 31};
+                                    }},
+                      SettingsFault{"scoreMarkAsText", "scoreMark", [](Json& s) { s["scoreMark"] = "100"; }},
+                      SettingsFault{"boardWidthZero", "boardWidth", [](Json& s) { s["boardWidth"] = 0; }},
+                      // The board's size is fixed: another size would silently stop every save.
+                      SettingsFault{"boardWidthFour", "boardWidth", [](Json& s) { s["boardWidth"] = 4; }},
+                      SettingsFault{"boardHeightSix", "boardHeight", [](Json& s) { s["boardHeight"] = 6; }},
+                      SettingsFault{"cameraColourTooShort", "colors.camera",
+                                    [](Json& s) { s["colors"]["camera"] = "#12"; }},
+                      // Found by fuzzing: parsed text holds these as unsigned numbers, which took another
+                      // path through the range check.
+                      SettingsFault{"levelRangeParsedFalling", "levelRange",
+                                    [](Json& s) { s["levelRange"] = Json::parse("[49, 18, 24, 28, 31]"); }},
+                      SettingsFault{"scoreMarkParsedZero", "scoreMark",
+                                    [](Json& s) { s["scoreMark"] = Json::parse("0"); }},
+                      SettingsFault{"scoreMarkParsedPastInt", "scoreMark",
+                                    [](Json& s) { s["scoreMark"] = Json::parse("4294967396"); }},
+                      SettingsFault{"boardHeightParsedThree", "boardHeight",
+                                    [](Json& s) { s["boardHeight"] = Json::parse("3"); }},
+                      SettingsFault{"orthographicSizeHuge", "orthographicSize",
+                                    [](Json& s) { s["orthographicSize"] = Json::parse("1e300"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dice::testing

@@ -29,14 +29,20 @@ float Seconds(const engine::AudioClip& clip) {
     return static_cast<float>(clip.samples.size()) / static_cast<float>(clip.sampleRate);
 }
 
-// The clip with its making finished.
-const engine::AudioClip* Made(const char* name) {
-    const engine::AudioClip* clip = SoundSynth::Clip(name);
-    SoundSynth::Finish(clip);
-    return clip;
-}
+// Each case makes its clips in a bank of its own, as a new run of the game would.
+class SoundSynthTest : public ::testing::Test {
+protected:
+    // The clip with its making finished.
+    const engine::AudioClip* Made(const char* name) {
+        const engine::AudioClip* clip = synth_.Clip(name);
+        synth_.Finish(clip);
+        return clip;
+    }
 
-TEST(SoundSynthTest, EveryClipIsAudibleWithinRangeAndOfItsLength) {
+    SoundSynth synth_;
+};
+
+TEST_F(SoundSynthTest, EveryClipIsAudibleWithinRangeAndOfItsLength) {
     const ClipShape shapes[] = {
         {"merge_chime", 0.2f, 1.0f}, {"pick", 0.05f, 0.3f},        {"rotate_click", 0.02f, 0.2f},
         {"place_thud", 0.1f, 0.5f},  {"button_tick", 0.03f, 0.2f}, {"bomb_fuse", 0.4f, 1.2f},
@@ -46,7 +52,7 @@ TEST(SoundSynthTest, EveryClipIsAudibleWithinRangeAndOfItsLength) {
         const engine::AudioClip* clip = Made(shape.name);
         ASSERT_NE(clip, nullptr) << shape.name;
         EXPECT_EQ(clip->name, shape.name);
-        EXPECT_EQ(clip, SoundSynth::Clip(shape.name)) << "made once";
+        EXPECT_EQ(clip, synth_.Clip(shape.name)) << "made once";
         EXPECT_GE(Seconds(*clip), shape.shortest) << shape.name;
         EXPECT_LE(Seconds(*clip), shape.longest) << shape.name;
         float peak = 0;
@@ -57,10 +63,10 @@ TEST(SoundSynthTest, EveryClipIsAudibleWithinRangeAndOfItsLength) {
         EXPECT_LE(peak, 1.0f) << shape.name;
         EXPECT_GT(peak, 0.3f) << shape.name;
     }
-    EXPECT_EQ(SoundSynth::Clip("Merge"), nullptr);
+    EXPECT_EQ(synth_.Clip("Merge"), nullptr);
 }
 
-TEST(SoundSynthTest, EffectsEndInSilenceAndTheMusicLoopsWithoutASeam) {
+TEST_F(SoundSynthTest, EffectsEndInSilenceAndTheMusicLoopsWithoutASeam) {
     for (const char* name :
          {"merge_chime", "pick", "rotate_click", "place_thud", "button_tick", "bomb_fuse", "explosion"}) {
         EXPECT_LT(std::abs(Made(name)->samples.back()), 0.01f) << name << " must not click at its end";
@@ -112,11 +118,11 @@ void ExpectFingerprint(const Fingerprint& expected, const std::vector<float>& sa
     EXPECT_EQ(Fnv1a(samples), expected.hash) << expected.name << " " << way;
 }
 
-TEST(SoundSynthTest, EveryClipHasItsSamplesWhetherMadeInSlicesOrAtOnce) {
+TEST_F(SoundSynthTest, EveryClipHasItsSamplesWhetherMadeInSlicesOrAtOnce) {
     int slices = 0;
-    while (SoundSynth::Step()) ASSERT_LT(++slices, 100000) << "the making ends";
+    while (synth_.Step()) ASSERT_LT(++slices, 100000) << "the making ends";
     for (const Fingerprint& expected : kFingerprints) {
-        const engine::AudioClip* clip = SoundSynth::Clip(expected.name);
+        const engine::AudioClip* clip = synth_.Clip(expected.name);
         ASSERT_NE(clip, nullptr) << expected.name;
         EXPECT_TRUE(clip->ready) << expected.name;
         ExpectFingerprint(expected, clip->samples, "in slices");
@@ -134,7 +140,7 @@ TEST(SoundSynthTest, EveryClipHasItsSamplesWhetherMadeInSlicesOrAtOnce) {
     }
 }
 
-TEST(SoundSynthTest, AJobGoesOnWhereItsLastBlockStopped) {
+TEST(SynthJobTest, AJobGoesOnWhereItsLastBlockStopped) {
     std::vector<float> out;
     std::vector<std::pair<size_t, size_t>> ranges;
     SynthJob job;
@@ -232,7 +238,7 @@ TEST_F(SoundMakingTest, AnEffectPlayedBeforeItIsMadeSoundsAtOnceAndTheMusicFromI
     ASSERT_FALSE(musicClip->ready);
     EXPECT_TRUE(music->isPlaying()) << "the music waits for its clip";
 
-    const engine::AudioClip* chime = SoundSynth::Clip("merge_chime");
+    const engine::AudioClip* chime = SoundSynth::Current().Clip("merge_chime");
     ASSERT_FALSE(chime->ready);
     Mix(SoundRecipes::kSampleRate);  // whatever the opening played has ended
     SoundManager::PlaySound(Sound::Merge);
@@ -249,6 +255,16 @@ TEST_F(SoundMakingTest, AnEffectPlayedBeforeItIsMadeSoundsAtOnceAndTheMusicFromI
     const std::vector<float> played = Mix(4096);
     for (size_t i = 0; i < played.size(); ++i)
         ASSERT_EQ(played[i], musicClip->samples[i] * VolumeOf(Sound::Music)) << "sample " << i;
+}
+
+TEST_F(SoundMakingTest, AReloadOfTheSceneKeepsTheClipsAsTheyWereMade) {
+    fixture_.Frames(1);
+    ASSERT_TRUE(fixture_.RunUntil(AllMade));
+    const auto clips = CatalogueClips();
+    fixture_.scene().RequestReload();
+    fixture_.Frames(1);
+    EXPECT_EQ(CatalogueClips(), clips) << "the reloaded catalogue names the same clips";
+    EXPECT_TRUE(AllMade()) << "none is made again";
 }
 
 }  // namespace

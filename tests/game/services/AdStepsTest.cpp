@@ -16,6 +16,7 @@ namespace dice::testing {
 namespace {
 
 struct StepCase {
+    const char* name;
     const char* script;
     bool scripted;
     int exitCode;
@@ -33,12 +34,14 @@ TEST_P(AdStepsTest, TheScriptDecidesTheAdvertisements) {
     EXPECT_EQ(fixture.runner().RunScript(script, errors), c.exitCode) << errors.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, AdStepsTest,
-                         ::testing::Values(StepCase{R"({"ad": "pending"})", true, 0},
-                                           StepCase{R"({"ad": "close"})", true, 1},
-                                           StepCase{R"({"ad": "loaded"})", false, 1},
-                                           StepCase{R"({"ad": 3})", true, 2},
-                                           StepCase{R"({"ad": "twice"})", true, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Steps, AdStepsTest,
+    ::testing::Values(StepCase{"PendingWithScriptedAds", R"({"ad": "pending"})", true, 0},
+                      StepCase{"CloseWithNoAdvertisementShowing", R"({"ad": "close"})", true, 1},
+                      StepCase{"LoadedWithoutScriptedAds", R"({"ad": "loaded"})", false, 1},
+                      StepCase{"NotAWord", R"({"ad": 3})", true, 2},
+                      StepCase{"UnknownWord", R"({"ad": "twice"})", true, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A rewarded advertisement watched through the script, read back from the dump.
 TEST(AdStepsDumpTest, TheDumpShowsTheAdvertisementAndItsEvents) {
