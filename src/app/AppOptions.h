@@ -28,7 +28,9 @@ struct AppOptions {
         "  --size WxH         headless: screen size in pixels, each side 1 to 8192 (default 1080x1920)\n"
         "  --bot N            headless: let the bot play N whole games and print their figures\n"
         "  --ads MODE         advertisements: local (the game's own card, the default), none (never\n"
-        "                     load), fail (every load fails), script (the script's \"ad\" steps decide)\n";
+        "                     load), fail (every load fails), script (the script's \"ad\" steps decide)\n"
+        "exit codes: 0 done, 1 failed at run time, 2 bad command line or script, 3 another game is open\n"
+        "with the same data folder\n";
 
     bool help = false;
     bool headless = false;

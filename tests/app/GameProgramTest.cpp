@@ -2,6 +2,7 @@
 // and what it leaves in the data folder.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,9 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/log/Log.h"
+#include "engine/storage/DataDirectory.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -23,6 +28,7 @@ namespace fs = std::filesystem;
 // The exit codes the README and the usage text give.
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 2;
+constexpr int kExitAlreadyOpen = 3;
 
 struct Outcome {
     int code = -1;
@@ -89,6 +95,59 @@ TEST_F(GameProgramTest, AScreenSizePastItsBoundIsAUsageError) {
                 << "the usage says the bound";
         }
     }
+}
+
+// A folder's files and their times, to tell whether anything touched them.
+std::map<std::string, std::pair<std::string, fs::file_time_type>> Contents(const fs::path& folder) {
+    std::map<std::string, std::pair<std::string, fs::file_time_type>> contents;
+    for (const fs::path& file : fs::directory_iterator(folder)) {
+        contents[file.filename().string()] = {Text(file), fs::last_write_time(file)};
+    }
+    return contents;
+}
+
+// Two games on one folder replaced each other's preferences, and the second removed the first one's
+// temporary files mid-write. The second now leaves at once, saying why, and the folder is as it was.
+TEST_F(GameProgramTest, ASecondGameOnAFolderInUseLeavesTouchingNothing) {
+    const fs::path folder = temp_.path() / "data";
+    const std::vector<std::string> play = {"--headless", "--data-dir", folder.string(), "--seed", "3",
+                                           "--frames",   "90"};
+    ASSERT_EQ(Launch(play).code, kExitOk) << "a game's files to keep";
+    // A save of the first game under way.
+    const fs::path writing = folder / "prefs.json.tmp-1-1";
+    std::ofstream(writing) << "{";
+
+    // The first game: a child that opens the folder as the game does and waits to be killed.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t first = ::fork();
+    if (first == 0) {
+        engine::Log::SetConsoleEnabled(false);
+        engine::DataDirectory data(folder);
+        data.Open();
+        (void)!::write(ready[1], "\n", 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+
+    const auto before = Contents(folder);
+    const Outcome second = Launch(play);
+    EXPECT_EQ(second.code, kExitAlreadyOpen) << second.errors;
+    EXPECT_NE(second.errors.find("[error] The game is already open with the data folder " + folder.string() +
+                                 "; close it before starting another\n"),
+              std::string::npos)
+        << second.errors;
+    EXPECT_EQ(Contents(folder), before) << "no file written, removed or touched";
+
+    // The kernel lets the folder go with the process, however it ends.
+    ::kill(first, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+    const Outcome third = Launch(play);
+    EXPECT_EQ(third.code, kExitOk) << third.errors;
+    EXPECT_FALSE(fs::exists(writing)) << "the folder's keeper removes what a crash left";
 }
 
 }  // namespace

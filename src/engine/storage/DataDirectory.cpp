@@ -160,10 +160,13 @@ bool DataDirectory::Open() {
     std::error_code error;
     fs::create_directories(path_, error);
     if (!error && !fs::is_directory(path_, error)) error = std::make_error_code(std::errc::not_a_directory);
+    // Another game keeps this folder: even the write check would leave a trace in it.
+    if (!error && lock_.Take(path_) == FolderLock::State::HeldElsewhere) return true;
     if (!error) error = WriteAtomically({}, {}, diskWrites_, path_);
     if (!error) {
         inMemory_ = false;
-        RemoveStaleTemporaries();
+        // Only the folder's keeper may: another game's temporary files are writes under way.
+        if (lock_.state() == FolderLock::State::Held) RemoveStaleTemporaries();
         return true;
     }
     Log::Error("Data directory " + path_.string() + " is not usable (" + error.message() +

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/storage/FolderLock.h"
+
 namespace engine {
 
 // The folder that keeps the player's progress, with whole-file operations by plain file name.
@@ -47,8 +49,10 @@ public:
     // Flushes every directory that exists; the frame loop calls it once at the end of each frame.
     static void FlushAll();
 
-    // Creates the folder, removes temporary files a crash left behind and proves the folder writable;
-    // false (and memory-only mode) when it is not.
+    // Creates the folder, takes its lock (FolderLock), proves the folder writable and removes temporary
+    // files a crash left behind; false (and memory-only mode) when the folder is not usable. When another
+    // game holds the lock (heldElsewhere()) it stops there, having touched nothing in the folder, and
+    // returns true: the app then leaves, while tests that open one folder twice in a process go on.
     bool Open();
 
     // Only regular files are read (a FIFO, a device or a folder of that name reads as an error), up to
@@ -74,6 +78,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     bool inMemory() const { return inMemory_; }
+    bool heldElsewhere() const { return lock_.state() == FolderLock::State::HeldElsewhere; }
     // Whether progress is failing to reach lasting storage right now: a store of this folder failed and
     // has not worked since, or the storage behind the folder (the browser's) reported a failure. The game
     // shows the player a notice meanwhile.
@@ -104,6 +109,7 @@ private:
     void Changed();
 
     std::filesystem::path path_;
+    FolderLock lock_;
     bool inMemory_ = false;
     // Files whose newest state exists only here: every file in memory-only mode, otherwise those whose
     // last change failed on disk. An empty value means the file was removed.
