@@ -52,11 +52,12 @@ void GameSession::Start() {
 
     engine::Scene& scene = game.scene();
     // Lost preferences beside a game in progress are no first launch: the game is offered, not replaced.
-    if (PlayerInfo::GetFirstOpen() == 1 && !UsableResumeScore()) {
+    const bool gameInProgress = UsableResumeScore().has_value();
+    if (PlayerInfo::GetFirstOpen(gameInProgress) == 1) {
         game.howToPlayTut->SetActive(true);
         StartGame("New");
     } else {
-        game.resumeBtn->SetActive(UsableResumeScore().has_value());
+        game.resumeBtn->SetActive(gameInProgress);
         scene.Destroy(game.howToPlayTut.get());
     }
     if (PlayerInfo::GetBombUnlocked() == 1) {
