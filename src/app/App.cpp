@@ -88,6 +88,15 @@ int App::Run(std::span<const char* const> args) {
     // the session lives on the heap; it is never freed there.
     auto session = std::make_unique<Session>(options->dataDir.value_or(engine::DataDirectory::DefaultPath()));
     session->data.Open();
+    if (session->data.heldElsewhere()) {
+        // Both games would write the same saves, each replacing the other's: this one leaves, touching
+        // nothing.
+        const std::string line = "The game is already open with the data folder " +
+                                 session->data.path().string() + "; close it before starting another";
+        engine::Log::Error(line);
+        if (!options->headless) engine::SdlPlatform::ShowAlert(line);
+        return kExitAlreadyOpen;
+    }
 #ifdef __EMSCRIPTEN__
     engine::WebStorage::Attach(session->data);
     engine::WebArt::Use();

@@ -18,8 +18,9 @@ bool ParseNumber(std::string_view text, Number& value) {
 
 bool ParseSize(std::string_view text, int& width, int& height) {
     const size_t x = text.find('x');
+    const auto fits = [](int side) { return side > 0 && side <= AppOptions::kMaxScreenSide; };
     return x != std::string_view::npos && ParseNumber(text.substr(0, x), width) &&
-           ParseNumber(text.substr(x + 1), height) && width > 0 && height > 0;
+           ParseNumber(text.substr(x + 1), height) && fits(width) && fits(height);
 }
 
 using ValueSetter = std::function<bool(AppOptions&, std::string_view)>;
@@ -77,7 +78,9 @@ std::optional<AppOptions> AppOptions::Parse(std::span<const char* const> args, s
             return std::nullopt;
         }
         if (i + 1 >= args.size() || !setter->second(options, args[i + 1])) {
-            error = std::string(flag) + (i + 1 >= args.size() ? " needs a value" : " has a bad value");
+            error = std::string(flag) + (i + 1 >= args.size()
+                                             ? " needs a value"
+                                             : " has a bad value \"" + std::string(args[i + 1]) + "\"");
             return std::nullopt;
         }
         ++i;

@@ -59,7 +59,7 @@ void GameSession::Start() {
     GameController::IsInputEnabled.Take(InputHold::MainMenu);
     engine::Scene& scene = game.scene();
     // Lost preferences beside a game in progress are no first launch: the game is offered, not replaced.
-    if (PlayerInfo::GetFirstOpen() == 1 && !resumable) {
+    if (PlayerInfo::GetFirstOpen(resumable.has_value()) == 1) {
         game.howToPlayTut->SetActive(true);
         GameController::IsInputEnabled.Take(InputHold::Tutorial);
         StartGame("New");

@@ -57,7 +57,9 @@ constexpr StoredKey kStoredKeys[] = {
 engine::PreferenceStore* boundStore = nullptr;
 // Whether the store held anything when it was bound: a store with keys but no "FirstOpen" lost that key
 // to damage, and its player has launched before.
-bool launchedBefore = false;
+bool storeHeldKeys = false;
+// Whether a damaged copy of the store was there when it was bound: the folder had a store before.
+bool storeWasDamaged = false;
 
 engine::PreferenceStore& Store() {
     if (!boundStore) throw std::logic_error("PlayerInfo used before Bind");
@@ -94,7 +96,8 @@ void ApplyStored(const char* key, const std::string& stored, bool isStored, void
 void PlayerInfo::Bind(engine::PreferenceStore& store) {
     boundStore = &store;
     DropUnusableValues();
-    launchedBefore = !store.Keys().empty();
+    storeHeldKeys = !store.Keys().empty();
+    storeWasDamaged = store.HasDamagedCopy();
 }
 
 void PlayerInfo::DropUnusableValues() {
@@ -160,8 +163,12 @@ int PlayerInfo::GetSecondChance() {
 
 void PlayerInfo::SetSecondChance(int _isSecondChance) { Store().SetInt(kSecondChance, _isSecondChance); }
 
-int PlayerInfo::GetFirstOpen() {
-    if (Store().HasKey(kFirstOpen) || launchedBefore) {
+int PlayerInfo::GetFirstOpen(bool gameInProgress) {
+    const bool firstOpenLost = !Store().HasKey(kFirstOpen);
+    if (!firstOpenLost || storeHeldKeys || storeWasDamaged || gameInProgress) {
+        // The first launch writes the unlock flags with "FirstOpen": where that key or the store was
+        // damaged, a missing flag was lost with it.
+        if (firstOpenLost || storeWasDamaged) RestoreLostUnlocks();
         Store().SetInt(kFirstOpen, 0);
     } else {
         Store().SetInt(kFirstOpen, 1);
@@ -169,6 +176,19 @@ int PlayerInfo::GetFirstOpen() {
         Store().SetInt(kUndoUnlocked, 0);
     }
     return Store().GetInt(kFirstOpen);
+}
+
+// A returning player's unlock flag lost to damage reads as unlocked. The locks only pace a new player's
+// first games, and two score goals in the life of the installation lift them, so a returning player most
+// likely had both unlocked: locking them again would take away what was earned, while unlocking one early
+// costs nothing the player paid for. Lost charges start again at a new player's three (SetCount).
+void PlayerInfo::RestoreLostUnlocks() {
+    for (const char* key : {kUndoUnlocked, kBombUnlocked}) {
+        if (Store().HasKey(key)) continue;
+        engine::Log::Warning(std::string("Preference \"") + key +
+                             "\" was lost; a returning player keeps it unlocked");
+        Store().SetInt(key, 1);
+    }
 }
 
 void PlayerInfo::SetFirstOpen(int isFirstOpen) { Store().SetInt(kFirstOpen, isFirstOpen); }

@@ -55,9 +55,11 @@ public:
     static int GetSecondChance();
     static void SetSecondChance(int _isSecondChance);
 
-    // 1 only on the very first call of the installation, which also locks both power-ups. A store that
-    // held keys when it was bound but no "FirstOpen" lost that key to damage: no first launch.
-    static int GetFirstOpen();
+    // 1 only on the very first call of the installation, which also locks both power-ups. Signs of an
+    // earlier launch make it 0 though "FirstOpen" is gone: a store that held keys when it was bound, a
+    // damaged copy of the store, or a game in progress (`gameInProgress`, the caller's to tell). There an
+    // unlock flag lost with the key or the store counts as unlocked (RestoreLostUnlocks).
+    static int GetFirstOpen(bool gameInProgress = false);
     static void SetFirstOpen(int isFirstOpen);
 
     static int GetBombUnlocked();
@@ -97,6 +99,7 @@ public:
 
 private:
     static void DropUnusableValues();
+    static void RestoreLostUnlocks();
 };
 
 }  // namespace dice

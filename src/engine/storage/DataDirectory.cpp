@@ -169,9 +169,12 @@ fs::path DataDirectory::DefaultPath() {
 
 bool DataDirectory::Open() {
     const std::error_code error = PrepareFolder();
+    // Another game keeps this folder: it was left untouched, and the app leaves.
+    if (lock_.state() == FolderLock::State::HeldElsewhere) return true;
     if (!error) {
         inMemory_ = false;
-        RemoveStaleTemporaries();
+        // Only the folder's keeper may: another game's temporary files are writes under way.
+        if (lock_.state() == FolderLock::State::Held) RemoveStaleTemporaries();
         return true;
     }
     Log::Error("Data directory " + path_.string() + " is not usable (" + error.message() +
@@ -184,8 +187,11 @@ std::error_code DataDirectory::PrepareFolder() {
     std::error_code error;
     fs::create_directories(path_, error);
     if (!error && !fs::is_directory(path_, error)) error = std::make_error_code(std::errc::not_a_directory);
-    if (!error) error = WriteAtomically({}, std::string(kProbeBytes, '\n'), diskWrites_, path_);
-    return error;
+    if (error) return error;
+    // Even the write check would leave a trace in another game's folder.
+    if (lock_.Take(path_) == FolderLock::State::HeldElsewhere)
+        return std::make_error_code(std::errc::device_or_resource_busy);
+    return WriteAtomically({}, std::string(kProbeBytes, '\n'), diskWrites_, path_);
 }
 
 void DataDirectory::RetryFolder() {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/storage/FolderLock.h"
+
 namespace engine {
 
 // The folder that keeps the player's progress, with whole-file operations by plain file name.
@@ -49,8 +51,11 @@ public:
     // Flushes every directory that exists; the frame loop calls it once at the end of each frame.
     static void FlushAll();
 
-    // Creates the folder, removes temporary files a crash left behind and proves the folder writable
-    // with as many bytes as the game's saves take; false (and memory-only mode) when it is not.
+    // Creates the folder, takes its lock (FolderLock), proves the folder writable with as many bytes as the
+    // game's saves take and removes temporary files a crash left behind; false (and memory-only mode) when
+    // the folder is not usable. When another game holds the lock (heldElsewhere()) it stops there, having
+    // touched nothing in the folder, and returns true: the app then leaves, while tests that open one
+    // folder twice in a process go on.
     bool Open();
 
     // Only regular files are read (a FIFO, a device or a folder of that name reads as an error), up to
@@ -78,6 +83,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     bool inMemory() const { return inMemory_; }
+    bool heldElsewhere() const { return lock_.state() == FolderLock::State::HeldElsewhere; }
     // Whether progress is failing to reach lasting storage right now: a store of this folder failed and
     // has not worked since, or the storage behind the folder (the browser's) reported a failure. The game
     // shows the player a notice meanwhile.
@@ -106,7 +112,7 @@ private:
     bool RetryDue() const;
     void CommitSet(const FileSet& set, Contents& batch, bool& changed);
     void RecoverSet(const FileSet& set);
-    // Creates the folder and writes a probe the size of the game's saves into it.
+    // Creates the folder, takes its lock and writes a probe the size of the game's saves into it.
     std::error_code PrepareFolder();
     // In memory-only mode: once the folder takes files again, what memory holds goes to the disk.
     void RetryFolder();
@@ -119,6 +125,7 @@ private:
     void Changed();
 
     std::filesystem::path path_;
+    FolderLock lock_;
     bool inMemory_ = false;
     // Files whose newest state exists only here: every file in memory-only mode, otherwise those whose
     // last change failed on disk (stores are failing while there are any). An empty value means the file

@@ -35,6 +35,9 @@ public:
     void DeleteAll();
     // In the order the keys were first set.
     std::vector<std::string> Keys() const;
+    // Whether a damaged store was set aside in this folder, now or at an earlier start: a sign that the
+    // folder had a store, though nothing of it may be readable.
+    bool HasDamagedCopy() const { return NewestDamagedCopy().has_value(); }
 
 private:
     void Save();

@@ -1,9 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -13,6 +17,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/render/Camera.h"
+#include "engine/storage/JsonText.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -194,8 +199,11 @@ TEST_F(HeadlessRunnerTest, DumpHoldsClockObjectsAndTheGamesSections) {
 
 TEST_F(HeadlessRunnerTest, AMalformedLineStopsTheRunNamingTheLine) {
     struct Case {
-        const char* bad;
-        const char* message;
+        std::string bad;
+        std::string message;
+    };
+    const auto nested = [](std::size_t arrays) {
+        return R"({"frames": )" + std::string(arrays, '[') + std::string(arrays, ']') + "}";
     };
     const Case cases[] = {
         {R"({"frames": 2)", "not valid JSON"},
@@ -215,13 +223,18 @@ TEST_F(HeadlessRunnerTest, AMalformedLineStopsTheRunNamingTheLine) {
          R"("touch" needs "world": [x, y] or "screen": [px, py])"},
         {R"({"tap": 3})", R"("tap" needs the name of a scene object)"},
         {R"({"dump": ""})", R"("dump" needs a file name)"},
+        // Nesting is refused past the stored JSON's depth limit, the step object counting as one level.
+        {nested(JsonText::kMaxDepth - 1), R"("frames" needs a whole number of frames, 0 or more)"},
+        {nested(JsonText::kMaxDepth), "not valid JSON"},
+        {R"({"tap": ")" + std::string(HeadlessRunner::kMaxLineBytes, 'x') + R"("})",
+         "longer than " + std::to_string(HeadlessRunner::kMaxLineBytes) + " bytes"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.bad);
+        SCOPED_TRACE(c.bad.substr(0, 80));
         Time::Reset();
-        const std::string script = "{\"frames\": 2}\n\n" + std::string(c.bad) + "\n{\"frames\": 5}\n";
+        const std::string script = "{\"frames\": 2}\n\n" + c.bad + "\n{\"frames\": 5}\n";
         EXPECT_EQ(Run(script), HeadlessRunner::kExitMalformed);
-        EXPECT_EQ(errors.str(), "script line 3: " + std::string(c.message) + "\n");
+        EXPECT_EQ(errors.str(), "script line 3: " + c.message + "\n");
         // The steps before it ran; nothing after it did.
         EXPECT_EQ(Time::frameCount(), 2u);
     }
@@ -304,6 +317,43 @@ TEST_F(HeadlessRunnerTest, ScreenshotWritesAPngAndUnwritableFilesFailTheRun) {
     std::ostringstream fileErrors;
     EXPECT_EQ(runner.RunScriptFile(missing + ".jsonl", fileErrors), HeadlessRunner::kExitMalformed);
     EXPECT_EQ(fileErrors.str(), "cannot read script " + missing + ".jsonl\n");
+}
+
+// A device such as /dev/zero never ends a line nor the file; a pipe ends when its writer does.
+TEST_F(HeadlessRunnerTest, ScriptsAreReadFromRegularFilesAndPipesOnly) {
+    const auto folder = TempFile("runner_scripts");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "script.jsonl") << "{\"frames\": 3}\n";
+    const auto fifo = folder / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    // The writer opens the FIFO once the runner does, writes one step and closes it.
+    std::thread writer([&] { std::ofstream(fifo) << "{\"frames\": 3}\n"; });
+    struct Case {
+        std::filesystem::path file;
+        int code;
+        std::string errors;
+    };
+    const Case cases[] = {
+        {folder / "script.jsonl", HeadlessRunner::kExitOk, ""},
+        {fifo, HeadlessRunner::kExitOk, ""},
+        {"/dev/zero", HeadlessRunner::kExitMalformed,
+         "cannot read script /dev/zero: not a regular file or a pipe\n"},
+        {folder, HeadlessRunner::kExitMalformed,
+         "cannot read script " + folder.string() + ": not a regular file or a pipe\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        Time::Reset();
+        std::ostringstream fileErrors;
+        EXPECT_EQ(runner.RunScriptFile(c.file, fileErrors), c.code);
+        EXPECT_EQ(fileErrors.str(), c.errors);
+        EXPECT_EQ(Time::frameCount(), c.code == HeadlessRunner::kExitOk ? 3u : 0u);
+    }
+    // Lets the writer go should the runner have refused the FIFO.
+    const int unblock = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    ::close(unblock);
 }
 
 }  // namespace

@@ -161,8 +161,9 @@ TEST_F(DamagedInputTest, PreferencesKeepEveryReadableKeyAndTheGame) {
         std::function<void(const fs::path& prefs)> damage;
         int highScore;
         int undoCount;  // 3 when the key was lost: a returning player gets the starting charges again
-        // Where set, Undo and Bomb are still unlocked: the damage spared their keys.
-        bool unlocksKept = false;
+        // Whether Undo and Bomb stay unlocked: a returning player keeps them, even when their flags were
+        // lost with the store or with "FirstOpen".
+        bool unlocked = true;
     };
     const auto text = [](std::string bytes) { return [bytes](const fs::path& prefs) { Put(prefs, bytes); }; };
     const std::string prefs = kPrefs;
@@ -188,11 +189,25 @@ TEST_F(DamagedInputTest, PreferencesKeepEveryReadableKeyAndTheGame) {
         {"a score beyond the game's range", with("4321", "2000000000"), 0, 7},
         {"trailing garbage", text(prefs + " trailing"), 4321, 7},
         {"binary", text(std::string("\x00\x9f\xff\x01PK", 6)), 0, 3},
+        {"UTF-16 text",
+         [&](const fs::path& p) {
+             std::string utf16 = "\xff\xfe";
+             for (char c : prefs) utf16 += std::string{c, '\0'};
+             Put(p, utf16);
+         },
+         0, 3},
+        {"an empty object", text("{}"), 0, 3},
+        {"a number beyond a double first", text("{\"x\": 1e400, " + prefs.substr(1)), 0, 3},
+        {"a number beyond a double alone", text("1e400"), 0, 3},
         {"deep nesting",
          with("\"MuteSFX\"", "\"x\": " + std::string(50000, '[') + std::string(50000, ']') + ", \"MuteSFX\""),
          4321, 7},
         {"a huge string", with("\"Xmas\"", "\"" + std::string(1 << 20, 'x') + "\""), 4321, 7},
-        {"no FirstOpen", with("\"FirstOpen\": 0, ", ""), 4321, 7, true},
+        {"no FirstOpen", with("\"FirstOpen\": 0, ", ""), 4321, 7},
+        {"no FirstOpen nor unlock flags",
+         with("\"FirstOpen\": 0, (.*)\"BombUnlocked\": 1, \"UndoUnlocked\": 1, ", "$1"), 4321, 7},
+        {"no unlock flags in a whole store the game did not write",
+         with("\"BombUnlocked\": 1, \"UndoUnlocked\": 1, ", ""), 4321, 7, false},
         {"a directory",
          [](const fs::path& p) {
              fs::remove(p);
@@ -225,12 +240,9 @@ TEST_F(DamagedInputTest, PreferencesKeepEveryReadableKeyAndTheGame) {
         EXPECT_EQ(PlayerInfo::undoCount, c.undoCount);
         EXPECT_FALSE(fixture.game().howToPlayTut && fixture.game().howToPlayTut->activeSelf())
             << "a returning player sees no first-run tutorial";
-        if (c.unlocksKept) {
-            EXPECT_TRUE(fixture.game().UndoBtn->gameObject().activeSelf()) << "Undo is not locked again";
-            EXPECT_TRUE(fixture.game().BombBtn->gameObject().activeSelf()) << "nor Bomb";
-            EXPECT_EQ(fixture.preferences().GetInt("UndoUnlocked"), 1);
-            EXPECT_EQ(fixture.preferences().GetInt("BombUnlocked"), 1);
-        }
+        EXPECT_EQ(PlayerInfo::GetUndoUnlocked(), c.unlocked);
+        EXPECT_EQ(PlayerInfo::GetBombUnlocked(), c.unlocked);
+        EXPECT_NE(static_cast<bool>(fixture.game().undoTut), c.unlocked) << "its tutorial waits while locked";
         ExpectTheGameKept();
         EXPECT_EQ(Text(outside.path() / "prefs.json"), fs::exists(outside.path() / "prefs.json") ? prefs : "")
             << "nothing outside the folder is written";

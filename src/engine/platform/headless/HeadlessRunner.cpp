@@ -10,6 +10,8 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
+#include <streambuf>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Scene.h"
@@ -51,6 +53,20 @@ const std::string* FileName(const json& value) {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+enum class LineRead { Line, End, TooLong };
+
+// Like getline, but a line past the limit stops the reading there instead of growing without end.
+LineRead ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf& buffer = *in.rdbuf();
+    for (int c = buffer.sbumpc(); c != std::char_traits<char>::eof(); c = buffer.sbumpc()) {
+        if (c == '\n') return LineRead::Line;
+        if (line.size() == HeadlessRunner::kMaxLineBytes) return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+    return line.empty() ? LineRead::End : LineRead::Line;
+}
+
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(Scene& scene, HeadlessPlatform& platform)
@@ -76,6 +92,14 @@ void HeadlessRunner::AddBuiltInSteps() {
 }
 
 int HeadlessRunner::RunScriptFile(const std::filesystem::path& file, std::ostream& errors) {
+    // A device such as /dev/zero never ends; a file or a pipe (a FIFO, the shell's stdin) does.
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::status(file, error).type();
+    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::fifo &&
+        type != std::filesystem::file_type::not_found) {
+        errors << "cannot read script " << file.string() << ": not a regular file or a pipe\n";
+        return kExitMalformed;
+    }
     std::ifstream script(file);
     if (!script) {
         errors << "cannot read script " << file.string() << "\n";
@@ -86,14 +110,19 @@ int HeadlessRunner::RunScriptFile(const std::filesystem::path& file, std::ostrea
 
 int HeadlessRunner::RunScript(std::istream& script, std::ostream& errors) {
     std::string line;
-    for (int number = 1; std::getline(script, line); ++number) {
+    for (int number = 1;; ++number) {
+        const LineRead read = ReadLine(script, line);
+        if (read == LineRead::End) return kExitOk;
+        if (read == LineRead::TooLong) {
+            errors << "script line " << number << ": longer than " << kMaxLineBytes << " bytes\n";
+            return kExitMalformed;
+        }
         if (IsBlank(line)) continue;
         const StepResult result = RunLine(line);
         if (result.ok()) continue;
         errors << "script line " << number << ": " << result.message << "\n";
         return result.kind == StepResult::Kind::Malformed ? kExitMalformed : kExitFailed;
     }
-    return kExitOk;
 }
 
 StepResult HeadlessRunner::RunLine(const std::string& line) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -29,6 +30,9 @@ public:
     static constexpr int kExitOk = 0;
     static constexpr int kExitFailed = 1;
     static constexpr int kExitMalformed = 2;
+    // No step comes near it (a path is at most 4096 bytes); a longer line is refused as it is read, so a
+    // script without line breaks cannot fill the memory.
+    static constexpr std::size_t kMaxLineBytes = 64 * 1024;
 
     using StepHandler = std::function<StepResult(const nlohmann::ordered_json& step)>;
     using DumpSection = StateDump::Section;
@@ -41,9 +45,10 @@ public:
     // Added to the dump after the base state, in registration order; the same key replaces.
     void AddDumpSection(std::string key, DumpSection section);
 
-    // Runs every line; on the first bad one writes "script line N: why" to `errors` and returns its
-    // exit code.
+    // Runs every line; on the first bad one (or one longer than kMaxLineBytes) writes "script line N: why"
+    // to `errors` and returns its exit code.
     int RunScript(std::istream& script, std::ostream& errors);
+    // From a regular file or a pipe; anything else (a device, a folder) is refused as malformed.
     int RunScriptFile(const std::filesystem::path& file, std::ostream& errors);
 
     // Helpers for step handlers.

@@ -56,6 +56,10 @@ SdlPlatform::OpenResult SdlPlatform::Open(int width, int height) {
     return OpenResult::Opened;
 }
 
+void SdlPlatform::ShowAlert(const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr);
+}
+
 bool SdlPlatform::CreateRenderer() {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_) return true;

@@ -35,6 +35,9 @@ public:
     OpenResult Open(int width = kDefaultWidth, int height = kDefaultHeight);
     // Why Open failed, when it did for a reason other than a missing display.
     const std::string& error() const { return error_; }
+    // A message box for what stops the game before it has a window; waits until the player closes it.
+    // Nothing shows where there is no display.
+    static void ShowAlert(const std::string& text);
 
     void PollEvents() override;
     // Real seconds since the previous frame began, after waiting out what is left of the frame when
