@@ -62,7 +62,9 @@ engine::Button* NextGameButton(const GameController& game) {
     return nullptr;
 }
 
-Bot::Levels BoardLevels() {
+}  // namespace
+
+Bot::Levels Bot::BoardLevels() {
     Bot::Levels levels{};
     const Board& board = *Board::instance;
     for (int x = 0; x < Bot::kSide; ++x) {
@@ -75,7 +77,7 @@ Bot::Levels BoardLevels() {
     return levels;
 }
 
-Bot::Piece HolderPiece(const engine::Transform& holder) {
+Bot::Piece Bot::HolderPiece(const engine::Transform& holder) {
     Bot::Piece piece;
     for (const engine::Transform* die : holder.children()) {
         const Dice* dice = die->gameObject().GetComponent<Dice>();
@@ -89,8 +91,6 @@ Bot::Piece HolderPiece(const engine::Transform& holder) {
     }
     return piece;
 }
-
-}  // namespace
 
 std::optional<Bot::GameResult> Bot::PlayGame() {
     GameResult result;

@@ -13,6 +13,7 @@
 namespace engine {
 class Button;
 class HeadlessRunner;
+class Transform;
 }  // namespace engine
 
 namespace dice {
@@ -56,6 +57,10 @@ public:
     static std::optional<engine::Vector2> ChooseBombTarget(const Levels& levels, const Piece& piece) {
         return BotPlanner::ChooseBombTarget(levels, piece);
     }
+    // What the planner is handed: the levels of Board::instance's tiles (a taken tile counts at least
+    // level 1) and the piece resting in the holder.
+    static Levels BoardLevels();
+    static Piece HolderPiece(const engine::Transform& holder);
 
     enum class Progress { Moved, Waited, Stuck };
     // One step of PlayGame short of an ended game: closes a tutorial or panel, starts a game from the

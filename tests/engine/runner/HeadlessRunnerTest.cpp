@@ -131,6 +131,20 @@ TEST_F(HeadlessRunnerTest, TapClicksAButtonThroughTheEventSystem) {
     EXPECT_EQ(probe->seen[1].position, centre);
 }
 
+TEST_F(HeadlessRunnerTest, AFrameListenerSeesEveryFrameOfEveryStep) {
+    std::vector<uint64_t> seen;
+    runner.SetFrameListener([&] { seen.push_back(Time::frameCount()); });
+    EXPECT_EQ(Run(R"({"frames": 2})"
+                  "\n"
+                  R"({"tap": "Play"})"),
+              HeadlessRunner::kExitOk)
+        << errors.str();
+    EXPECT_EQ(seen, (std::vector<uint64_t>{1, 2, 3, 4}));
+    runner.SetFrameListener({});
+    runner.RunFrames(1);
+    EXPECT_EQ(seen.size(), 4u);
+}
+
 TEST_F(HeadlessRunnerTest, TouchStepsReachInputForOneFrameEach) {
     const std::string script = R"({"touch": "began", "screen": [100, 200]}
 {"touch": "moved", "screen": [110, 190]}

@@ -240,7 +240,10 @@ StepResult HeadlessRunner::ScreenshotStep(const json& step) {
 }
 
 void HeadlessRunner::RunFrames(int count) {
-    for (int i = 0; i < count; ++i) loop_.Frame();
+    for (int i = 0; i < count; ++i) {
+        loop_.Frame();
+        if (frameListener_) frameListener_();
+    }
 }
 
 void HeadlessRunner::Touch(TouchPhase phase, Vector2 screen) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/FrameLoop.h"
@@ -51,6 +52,10 @@ public:
     // From a regular file or a pipe; anything else (a device, a folder) is refused as malformed.
     int RunScriptFile(const std::filesystem::path& file, std::ostream& errors);
 
+    // Called after every frame the runner runs, those inside multi-frame steps included, so a test can
+    // watch each one; an empty function removes it.
+    void SetFrameListener(std::function<void()> listener) { frameListener_ = std::move(listener); }
+
     // Helpers for step handlers.
     void RunFrames(int count);
     // One touch of finger 0 lasting one frame, at a screen point (pixels, bottom-left origin).
@@ -86,6 +91,7 @@ private:
     std::map<std::string, Step, std::less<>> steps_;
     StateDump state_;
     Vector2 lastTouch_;
+    std::function<void()> frameListener_;
 };
 
 }  // namespace engine
