@@ -97,8 +97,10 @@ void GameSession::StartGame(const std::string& type) {
     game_.SpawnPlayDice(1);
     PlayerInfo::SaveScoreMark(game_.scoreMark);
     PlayerInfo::SaveScoreMarkCount(game_.scoreMarkCount);
-    // The new game replaces the one that was offered for resuming: the goal progress just reset
-    // belongs to it, and a resume of the old game under it would pay the old game's goals again.
+    // The new game replaces the one that was offered for resuming, at once: the goal progress just reset
+    // belongs to it, and a resume of the old game under it would pay the old game's goals again. Its own
+    // snapshot follows once its first piece is in.
+    ClearSlots({SaveType::ResumeBoard, SaveType::ResumeDice, SaveType::ResumeScore});
     SaveJsonResume();
 }
 

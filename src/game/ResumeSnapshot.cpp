@@ -37,4 +37,11 @@ engine::Routine ResumeSnapshot::WriteWhenSettled() {
     SaveManager::WriteScore(SaveType::ResumeScore, game_.GetLerpScore());
 }
 
+void ResumeSnapshot::Write(const std::vector<TileInfo>& board, const std::vector<DiceInfo>& piece,
+                           int score) {
+    SaveManager::WritePlayBoard(SaveType::ResumeBoard, board);
+    SaveManager::WritePlayDice(SaveType::ResumeDice, piece);
+    SaveManager::WriteScore(SaveType::ResumeScore, score);
+}
+
 }  // namespace dice

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
+#include "persistence/DiceInfo.h"
+#include "persistence/TileInfo.h"
 
 namespace dice {
 
@@ -23,6 +27,9 @@ public:
 
     static bool IsSettled(const GameController& game, const Board& board);
     void Request();
+    // A settled moment known from its records rather than the scene (an Undo's snapshot, while the board
+    // is still being restored to it), written at once.
+    static void Write(const std::vector<TileInfo>& board, const std::vector<DiceInfo>& piece, int score);
 
 private:
     engine::Routine WriteWhenSettled();

@@ -118,7 +118,11 @@ engine::Transform& PlayerControl::pieceDie(int index) const { return *transform(
 bool PlayerControl::HitTest(const engine::Touch& eventData, Vector3& worldPoint) const {
     // While a drop's merges run, the grab area is back on over an empty holder; a "drop" of nothing
     // would overwrite the undo slots of the real last drop.
+    // Nor is a piece still flying in to be taken: a pair's dice are not yet a tile apart, and the fly-in
+    // would go on moving a die already handed to a tile.
     if (!GameController::IsInputEnabled || transform().childCount() == 0) return false;
+    if (const GameController* game = GameController::instance.get(); !game || game->isSpawningPlayDice)
+        return false;
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return false;
     worldPoint = camera->ScreenToWorldPoint(Vector3(eventData.position, 0));
@@ -160,7 +164,11 @@ void PlayerControl::TestPlacement() {
             return;
         }
         tempTile[static_cast<size_t>(i)] = &tile->gameObject();
-        isPlacable = !tile->isOccupied;
+        // Rounding halves to even, so a pair held with its centre on a tile's edge names one tile for
+        // both dice: that tile could take only one of them.
+        const auto taken = tempTile.begin() + i;
+        isPlacable = !tile->isOccupied &&
+                     std::find(tempTile.begin(), taken, tempTile[static_cast<size_t>(i)]) == taken;
         if (!isPlacable) break;
         game.PlayPlacableDiceAnim(tile->transform().position(), i);
     }

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/ChargeText.h"
 #include "game/GameController.h"
+#include "game/ResumeSnapshot.h"
 #include "input/PlayerControl.h"
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
@@ -28,15 +29,16 @@ void UndoAbility::Undo() {
         return;
     }
     // The continue's rebuild would put the undone drop's dice back beside the returned piece.
-    if (game_.continueAfterLoss().IsUnderWay() || !UndoSaveUsable()) {
+    const std::optional<Snapshot> undone =
+        game_.continueAfterLoss().IsUnderWay() ? std::nullopt : LoadUndoSave();
+    if (!undone) {
         engine::Log::Warning(kRefused);
         return;
     }
     if (AnalyticsManager::instance) AnalyticsManager::instance->LogPowerUp("Undo");
-    const std::optional<std::vector<ScoreInfo>> scores = SaveManager::LoadScore(SaveType::UndoScore);
     game_.StartRoutine(Board::instance->UndoBoard());
     game_.StartRoutine(PlayerControl::instance->UndoPlayDice());
-    game_.RestoreScore(scores->front().score);
+    game_.RestoreScore(undone->score);
     for (const auto& column : Board::instance->allTiles) {
         for (const auto& tile : column) {
             if (tile) tile->isMerging = false;
@@ -45,26 +47,30 @@ void UndoAbility::Undo() {
     SaveManager::ClearJson(SaveType::UndoScore);
     PlayerInfo::SetUndoCount(PlayerInfo::GetUndoCount() - 1);
     game_.UndoCountTxt->text = ChargeText(PlayerInfo::undoCount, PlayerInfo::GetUndoCount());
-    // The spent charge is stored at once; the move it took back must be too.
+    // The restore takes frames; the move it brings back is the resume snapshot from this frame on, so the
+    // spent charge is never stored without it.
+    ResumeSnapshot::Write(undone->board, undone->piece, undone->score);
     game_.SaveJsonResume();
 }
 
-bool UndoAbility::UndoSaveUsable() {
+std::optional<UndoAbility::Snapshot> UndoAbility::LoadUndoSave() {
     if (!SaveManager::CheckJson() || !SaveManager::CheckJson(SaveType::UndoPlayDice) ||
         !SaveManager::CheckJson(SaveType::UndoScore)) {
-        return false;
+        return std::nullopt;
     }
     // Each loader reports its own damage, so stopping at the first keeps it to one line.
-    if (!SaveManager::LoadPlayBoard(SaveType::UndoBoard)) return false;
-    if (!SaveManager::LoadPlayDice(SaveType::UndoPlayDice)) return false;
-    const std::optional<std::vector<ScoreInfo>> scores = SaveManager::LoadScore(SaveType::UndoScore);
-    if (!scores) return false;
+    auto board = SaveManager::LoadPlayBoard(SaveType::UndoBoard);
+    if (!board) return std::nullopt;
+    auto piece = SaveManager::LoadPlayDice(SaveType::UndoPlayDice);
+    if (!piece) return std::nullopt;
+    const auto scores = SaveManager::LoadScore(SaveType::UndoScore);
+    if (!scores) return std::nullopt;
     if (scores->empty()) {
         engine::Log::Error(SaveManager::FileName(SaveType::UndoScore) +
                            " holds no snapshot: no score record");
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return Snapshot{std::move(*board), std::move(*piece), scores->front().score};
 }
 
 }  // namespace dice

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
+#include "persistence/DiceInfo.h"
+#include "persistence/TileInfo.h"
+
 namespace dice {
 
 class GameController;
@@ -15,10 +21,16 @@ public:
     void Undo();
 
 private:
-    // Whether the three undo slots hold one whole snapshot. An empty slot is no save (a second press
-    // in the frames after an undo finds the score slot already cleared); a damaged one has been
-    // reported by the save layer.
-    static bool UndoSaveUsable();
+    struct Snapshot {
+        std::vector<TileInfo> board;
+        std::vector<DiceInfo> piece;
+        int score = 0;
+    };
+
+    // The three undo slots' one whole snapshot, or nothing. An empty slot is no save (a second press in
+    // the frames after an undo finds the score slot already cleared); a damaged one has been reported by
+    // the save layer.
+    static std::optional<Snapshot> LoadUndoSave();
     GameController& game_;
 };
 

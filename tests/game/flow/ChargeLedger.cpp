@@ -65,7 +65,9 @@ std::optional<std::string> ChargeLedger::Account(Charges now, std::vector<Cause>
         const Allowance& allowance = allowed_[index];
         used.push_back(allowance.cause);
         spent.push_back(index);
-        if (allowance.cause == Cause::AdReward) {
+        // Rewards are stored at once (a goal's with the raised goal that paid it) and need no game to go
+        // with them; a charge spent must come back with the move it paid for.
+        if (allowance.cause == Cause::AdReward || allowance.cause == Cause::GoalReward) {
             earnedSinceSettled_ = earnedSinceSettled_ + change;
         } else {
             paidSinceSettled_.push_back(allowance.what);

@@ -45,7 +45,7 @@ public:
     // What a resume of the last settled game must show: its charges and the rewards earned since, which
     // are stored at once and need no game to go with them.
     Charges ExpectedAfterResume() const { return settled_ + earnedSinceSettled_; }
-    // The charges paid for (Undo, Bomb, a goal) since the game last settled, named.
+    // The charges paid for (Undo, Bomb) since the game last settled, named.
     const std::vector<std::string>& paidSinceSettled() const { return paidSinceSettled_; }
 
 private:

@@ -259,9 +259,11 @@ void FlowWatch::CheckCharges(GameController& game) {
                      : cause == Cause::DieBlownUp ? "a die blown up"
                                                   : "a goal's free charge");
     }
-    if (std::find(used.begin(), used.end(), Cause::UndoUsed) != used.end() && lastDrop_) {
-        undone_ = UndonePiece{*lastDrop_, {}};
+    if (std::find(used.begin(), used.end(), Cause::UndoUsed) != used.end()) {
+        if (lastDrop_) undone_ = UndonePiece{*lastDrop_, {}};
         lastDrop_.reset();
+        // The drop taken back may have been made before a relaunch: its undo snapshot outlives it.
+        if (expectation_.Undone()) ledger_.MarkSettled();
     }
     ledger_.Withdraw(Cause::UndoUsed);
     undoClicked_ = false;
@@ -325,8 +327,8 @@ void FlowWatch::FollowSettled(GameController& game) {
         return;
     }
     ResumeExpectation::Seen seen = SeenNow(game);
-    // A goal announcement raises the goal and gives its charge before it stores them: until it ends, the
-    // goal is the stored one and the charges are those from before it.
+    // A goal announcement raises the goal before it gives its charge and stores both: until then the goal
+    // is the stored one.
     const bool announcing = game.scoreMarks().IsAnnouncing();
     if (announcing) {
         const engine::PreferenceStore& store = fixture_.preferences();

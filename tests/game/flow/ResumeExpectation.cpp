@@ -7,11 +7,7 @@ namespace dice::testing {
 void ResumeExpectation::Settled(const Seen& seen) {
     last_ = seen;
     arriving_.reset();
-    // A new game is saved, and replaces the one it followed, once its first move has settled.
     if (!landedSinceSettled_) return;
-    freshGame_ = false;
-    replaced_.clear();
-    replacedWasSaved_ = false;
     landedSinceSettled_ = false;
     sinceMoveSettled_.clear();
 }
@@ -19,19 +15,12 @@ void ResumeExpectation::Settled(const Seen& seen) {
 void ResumeExpectation::Lost() {
     last_.reset();
     arriving_.reset();
-    replaced_.clear();
-    replacedWasSaved_ = false;
+    beforeDrop_.reset();
 }
 
-void ResumeExpectation::Discarded() {
-    Lost();
-    freshGame_ = false;
-}
-
+// The new game replaces the one offered for resuming at once; its own is saved once its piece is in.
 void ResumeExpectation::NewGameStarted() {
-    replacedWasSaved_ = Expected();
-    replaced_ = Acceptable();
-    freshGame_ = true;
+    Lost();
     landedSinceSettled_ = false;
 }
 
@@ -48,15 +37,11 @@ std::vector<ResumeExpectation::Seen> ResumeExpectation::Acceptable() const {
     for (const auto* seen : {&last_, &arriving_}) {
         if (*seen) acceptable.push_back(**seen);
     }
-    acceptable.insert(acceptable.end(), replaced_.begin(), replaced_.end());
     return acceptable;
 }
 
 std::optional<std::string> ResumeExpectation::Resumed(const GameMoment& resumed,
                                                       const std::vector<Seen>& acceptable) {
-    freshGame_ = false;
-    replaced_.clear();
-    replacedWasSaved_ = false;
     if (acceptable.empty() || std::any_of(acceptable.begin(), acceptable.end(),
                                           [&resumed](const Seen& seen) { return seen.moment == resumed; }))
         return std::nullopt;

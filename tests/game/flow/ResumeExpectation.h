@@ -11,9 +11,8 @@ namespace dice::testing {
 
 // What a resume (after a quit, or from the menu after Home) may bring back: the game last seen settled;
 // the moment its next piece was flying into (saved once the piece is in, or when the count-up ends,
-// whichever comes first); and, while a new game's first move has not settled, what the game it
-// replaced could bring back (a new game may go unsaved until then). A lost game and one thrown away
-// (Restart, Give Up) are not to come back.
+// whichever comes first); the moment an Undo goes back to. A new game replaces the one offered at once,
+// and a lost game and one thrown away (Restart, Give Up) are not to come back.
 class ResumeExpectation {
 public:
     struct Seen {
@@ -25,15 +24,25 @@ public:
     void Settled(const Seen& seen);
     void Arriving(const Seen& seen) { arriving_ = seen; }
     void Lost();
-    void Discarded();
+    void Discarded() { Lost(); }
     void NewGameStarted();
-    void PieceLanded() { landedSinceSettled_ = true; }
+    void PieceLanded() {
+        landedSinceSettled_ = true;
+        beforeDrop_ = last_;
+    }
+    // An Undo brings back the moment the last drop was made from, and saves it at once with the charge
+    // it spent: false when that moment is not known.
+    bool Undone() {
+        if (!beforeDrop_) return false;
+        last_ = beforeDrop_;
+        arriving_.reset();
+        return true;
+    }
     // What changed the game since its last move settled, named in a resume's fault.
     void Happened(const std::string& event);
 
-    // Whether a relaunch must offer a game to resume: a game was seen settled, and it is saved, or the
-    // game it replaced was.
-    bool Expected() const { return last_ && (!freshGame_ || replacedWasSaved_); }
+    // Whether a relaunch must offer a game to resume: a game was seen settled.
+    bool Expected() const { return last_.has_value(); }
     std::string ExpectedText() const;
     // Every moment a resume asked for now may bring back, the last settled one first.
     std::vector<Seen> Acceptable() const;
@@ -43,10 +52,7 @@ public:
 private:
     std::optional<Seen> last_;
     std::optional<Seen> arriving_;
-    // What the games a fresh game replaced could bring back.
-    std::vector<Seen> replaced_;
-    bool freshGame_ = false;
-    bool replacedWasSaved_ = false;
+    std::optional<Seen> beforeDrop_;
     bool landedSinceSettled_ = false;
     std::vector<std::string> sinceMoveSettled_;
 };

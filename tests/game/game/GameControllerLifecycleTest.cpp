@@ -330,7 +330,7 @@ TEST_P(DamagedSnapshotLifecycleTest, IsNotOfferedAndResumeStartsANewGame) {
     EXPECT_EQ(game().GetScore(), 0);
     EXPECT_EQ(holder().transform().childCount(), 1);
     EXPECT_EQ(store_->GetInt("ScoreMark"), kFirstGoal);
-    EXPECT_EQ(ResumeFiles(), before);
+    EXPECT_EQ(ResumeFiles(), (std::vector<std::string>(3, ""))) << "the new game replaces it at once";
 }
 
 std::string BoardText(int records) {

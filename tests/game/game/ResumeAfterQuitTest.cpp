@@ -100,22 +100,33 @@ protected:
     }
 };
 
-TEST_F(ResumeAfterQuitTest, AnUndoIsKeptWithItsCharge) {
+// The board takes frames to come back after the press; a quit in the press's own frame must keep the
+// spent charge and the move it took back together too.
+class UndoQuitTest : public ResumeAfterQuitTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UndoQuitTest, AnUndoIsKeptWithItsCharge) {
+    const bool settled = GetParam();
     PowerUpSetup setup;
     setup.board[0][0] = 2;
     setup.board[1][0] = 2;
     setup.piece = {2};
     Resume(setup);
+    const Seen before = Now();
     Drop(2, 0);
     ASSERT_TRUE(Settle());
     ASSERT_TRUE(fixture_.Tap("UndoBtn"));
-    ASSERT_TRUE(Settle());
-    const Seen seen = Now();
-    ASSERT_EQ(seen.undoCount, 2);
-    ASSERT_EQ(seen.score, 10);
+    Seen expected = before;
+    expected.undoCount = before.undoCount - 1;
+    if (settled) {
+        ASSERT_TRUE(Settle());
+        ASSERT_EQ(Now(), expected);
+    }
     QuitAndResume();
-    EXPECT_EQ(Now(), seen);
+    EXPECT_EQ(Now(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Quits, UndoQuitTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "OnceItSettled" : "InThePressFrame"; });
 
 TEST_F(ResumeAfterQuitTest, ABlownUpDieStaysGoneWithItsCharge) {
     PowerUpSetup setup;

@@ -115,6 +115,8 @@ TEST_F(PlayerControlTest, AReleaseOverATakenTileOrBesideTheBoardSendsThePieceBac
         {"pair with its first die over a taken tile", {4, 1}, 0, {3.5f, 3}, {}},
         {"pair with its second die over a taken tile", {4, 1}, 0, {2.5f, 3}, {}},
         {"pair with its second die beside the board", {4, 1}, 0, {4.5f, 2}, {}},
+        // Rounding halves to even: both dice name the free tile (2, 1), which could take only one.
+        {"pair with its centre on a tile's edge", {4, 1}, 0, {2, 1}, {}},
     };
     StartNewGame();
     for (const DropCase& c : cases) {
@@ -140,6 +142,25 @@ TEST_F(PlayerControlTest, AReleaseOverATakenTileOrBesideTheBoardSendsThePieceBac
         EXPECT_EQ(FileText(SaveType::UndoBoard).value_or(""), "");
         EXPECT_EQ(grabArea().radius, PlayerControl::kRestRadius);
     }
+}
+
+// The next piece is not to be taken while it flies into the holder: a pair's dice are not yet a tile
+// apart, and the fly-in would go on moving a die already handed to a tile.
+TEST_F(PlayerControlTest, APieceFlyingInIsTakenOnlyOnceItRests) {
+    StartNewGame();
+    Arrange(kSparseBoard, {3});
+    Drop(2, 2);
+    for (int frame = 0; frame < 120 && !(game().isSpawningPlayDice && holder().transform().childCount() > 0);
+         ++frame)
+        Frames(1);
+    ASSERT_TRUE(game().isSpawningPlayDice);
+    DragTo({1, 1});
+    EXPECT_FALSE(control().isDiceMoving);
+    Touch(TouchPhase::Ended, {1, 1});
+    WaitForPiece();
+    EXPECT_EQ(BoardLevels()[1][1], 0);
+    EXPECT_EQ(holderPosition(), control().originalPos.xy());
+    EXPECT_TRUE(grabArea().enabled());
 }
 
 TEST_F(PlayerControlTest, TapsTurnAPairClockwiseAQuarterAtATimeAndNeverASingleDie) {
