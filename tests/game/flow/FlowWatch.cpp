@@ -328,15 +328,15 @@ void FlowWatch::FollowSettled(GameController& game) {
     }
     ResumeExpectation::Seen seen = SeenNow(game);
     // A goal announcement raises the goal before it gives its charge and stores both: until then the goal
-    // is the stored one.
+    // is the stored one, or where none is stored yet the one being announced.
     const bool announcing = game.scoreMarks().IsAnnouncing();
     if (announcing) {
         const engine::PreferenceStore& store = fixture_.preferences();
-        seen.moment.goal = store.GetInt("ScoreMark", game.scoreMark);
-        seen.moment.goalsPassed = store.GetInt("ScoreMarkCount", 0);
+        seen.moment.goal = store.GetInt("ScoreMark", game.GetLastMarkGoal());
+        seen.moment.goalsPassed = store.GetInt("ScoreMarkCount", std::max(0, game.scoreMarkCount - 1));
     }
     expectation_.Settled(seen);
-    if (!announcing) ledger_.MarkSettled();
+    ledger_.MarkSettled();
     ++settledMoments_;
 }
 
