@@ -42,33 +42,26 @@ void SaveMove(engine::DataDirectory& data, int move) {
     data.WriteAtFrameEnd("score_save.json", "[\n{\"score\":" + std::to_string(move) + "}]");
 }
 
-// A move's three snapshot files through their commit record, as on a working disk.
-void BM_FlushOfAMove(benchmark::State& state) {
+// A move's three snapshot files through their commit record; with `recordBlocked` a folder stands in the
+// record's place, so the set waits in memory at every flush.
+void FlushMoves(benchmark::State& state, bool recordBlocked) {
     Folder folder;
     engine::DataDirectory data(folder.path());
     data.Open();
     data.CommitTogether("set_commit.json", {"board_save.json", "dice_save.json", "score_save.json"});
+    if (recordBlocked) fs::create_directories(folder.path() / "set_commit.json" / "inside");
     int move = 0;
     for (auto _ : state) {
         SaveMove(data, ++move);
         data.Flush();
     }
 }
+
+// As on a working disk.
+void BM_FlushOfAMove(benchmark::State& state) { FlushMoves(state, false); }
 BENCHMARK(BM_FlushOfAMove);
 
-// The same, with a folder in the record's place: the set waits in memory at every flush.
-void BM_FlushOfAMoveWhoseRecordCannotBeStored(benchmark::State& state) {
-    Folder folder;
-    engine::DataDirectory data(folder.path());
-    data.Open();
-    data.CommitTogether("set_commit.json", {"board_save.json", "dice_save.json", "score_save.json"});
-    fs::create_directories(folder.path() / "set_commit.json" / "inside");
-    int move = 0;
-    for (auto _ : state) {
-        SaveMove(data, ++move);
-        data.Flush();
-    }
-}
+void BM_FlushOfAMoveWhoseRecordCannotBeStored(benchmark::State& state) { FlushMoves(state, true); }
 BENCHMARK(BM_FlushOfAMoveWhoseRecordCannotBeStored);
 
 // A frame without a move while that set waits: the flush only tries it again.
