@@ -289,8 +289,7 @@ void FlowWatch::CheckResume(GameController& game) {
     const PendingResume resume = *resume_;
     resume_.reset();
     if (!resume.acceptable.empty()) ++resumesChecked_;
-    if (const std::optional<std::string> fault =
-            expectation_.Resumed(GameMoment::Read(game), resume.acceptable)) {
+    if (const std::optional<std::string> fault = expectation_.Resumed(MomentNow(game), resume.acceptable)) {
         Fail(*fault);
         return;
     }
@@ -326,22 +325,25 @@ void FlowWatch::FollowSettled(GameController& game) {
         expectation_.Arriving(SeenNow(game));
         return;
     }
-    ResumeExpectation::Seen seen = SeenNow(game);
-    // A goal announcement raises the goal before it gives its charge and stores both: until then the goal
-    // is the stored one, or where none is stored yet the one being announced.
-    const bool announcing = game.scoreMarks().IsAnnouncing();
-    if (announcing) {
-        const engine::PreferenceStore& store = fixture_.preferences();
-        seen.moment.goal = store.GetInt("ScoreMark", game.GetLastMarkGoal());
-        seen.moment.goalsPassed = store.GetInt("ScoreMarkCount", std::max(0, game.scoreMarkCount - 1));
-    }
-    expectation_.Settled(seen);
+    expectation_.Settled(SeenNow(game));
     ledger_.MarkSettled();
     ++settledMoments_;
 }
 
-ResumeExpectation::Seen FlowWatch::SeenNow(const GameController& game) const {
-    return {GameMoment::Read(game), launch_, engine::Time::frameCount()};
+ResumeExpectation::Seen FlowWatch::SeenNow(GameController& game) const {
+    return {MomentNow(game), launch_, engine::Time::frameCount()};
+}
+
+// A goal announcement raises the goal before it gives its charge and stores both: until then the goal
+// is the stored one, or where none is stored yet the one being announced. A goal a quit interrupted is
+// announced again once its game is resumed.
+GameMoment FlowWatch::MomentNow(GameController& game) const {
+    GameMoment moment = GameMoment::Read(game);
+    if (!game.scoreMarks().IsAnnouncing()) return moment;
+    const engine::PreferenceStore& store = fixture_.preferences();
+    moment.goal = store.GetInt("ScoreMark", game.GetLastMarkGoal());
+    moment.goalsPassed = store.GetInt("ScoreMarkCount", std::max(0, game.scoreMarkCount - 1));
+    return moment;
 }
 
 void FlowWatch::Happened(const std::string& event) {

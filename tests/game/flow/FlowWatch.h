@@ -89,7 +89,8 @@ private:
     void FollowNewGame(GameController& game);
     void FollowSettled(GameController& game);
     void Happened(const std::string& event);
-    ResumeExpectation::Seen SeenNow(const GameController& game) const;
+    ResumeExpectation::Seen SeenNow(GameController& game) const;
+    GameMoment MomentNow(GameController& game) const;
     Charges StoredCharges() const;
     bool ChargesStored() const;
 
