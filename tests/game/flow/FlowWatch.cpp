@@ -322,7 +322,10 @@ void FlowWatch::FollowSettled(GameController& game) {
     }
     if (discarded_.get() == &game || !Settled(game, fixture_.scene())) return;
     if (PieceFlyingIn(game)) {
+        // A charge spent asks for the snapshot, which the game takes here already (its piece is in the
+        // holder, if not yet at rest); a fly-in that an advertisement stands still may be all it gets.
         expectation_.Arriving(SeenNow(game));
+        ledger_.MarkSettled();
         return;
     }
     expectation_.Settled(SeenNow(game));
