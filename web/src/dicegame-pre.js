@@ -1,6 +1,9 @@
 // Runs inside the game's module, before main(): the data directory kept in the browser's storage, the
 // art rasterised by the browser, the window.dicegame hook the browser test reads, and the frame clock
 // behind it.
+// Past 400 lines: Emscripten runs it as the module's one pre-js, inside the module's scope, where the
+// storage, the art and the frame clock share the Module object and the run dependencies; each keeps to a
+// section of its own below until the glue is split into one pre-js per concern.
 (function () {
   'use strict';
 

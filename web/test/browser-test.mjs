@@ -14,6 +14,8 @@
 //   node test/browser-test.mjs [SITE_DIR [BARE_SITE_DIR]]  (default: ../build/web/site, its bare-site sibling)
 // Settings: CHROMIUM_PATH (default: chromium on PATH); FIGURES_ONLY=1 measures the first visits and stops,
 // for quick turns while working on the page's size and speed.
+// Past 400 lines: one command runs every scenario against one served site and one browser, and the
+// scenarios share its server, page set-up, drop planner and checks; each scenario is one function below.
 
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
