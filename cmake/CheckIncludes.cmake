@@ -1,28 +1,61 @@
-# Checks the direction of every include under src/: a file may include headers of its own layer and of the
-# layers below it, never of one above, and never through "..". Run as
-#   cmake -DSOURCE_DIR=<repo> -DLAYERS="engine;board,persistence;..." [-DGRAPH=ON] -P CheckIncludes.cmake
-# LAYERS lists the layers bottom up, each as its folders joined by commas. With GRAPH=ON it also prints
-# the folder-level include graph ("from -> to: count").
+# Checks the direction of every include under src/: a file may include headers of its own folder, of the
+# folders below it in its own layer and of the layers below, never of one above, and never through "..".
+# Run as
+#   cmake -DSOURCE_DIR=<repo> -DLAYERS="engine/log,engine/math,...;persistence,board;..." [-DGRAPH=ON]
+#         -P CheckIncludes.cmake
+# LAYERS lists the layers bottom up, each as its folders bottom up joined by commas. A folder is a folder
+# under src/ or, for a library split further (the engine), one folder below that ("engine/render"). With
+# GRAPH=ON it also prints the folder-level include graph ("from -> to: count").
 
 cmake_minimum_required(VERSION 3.25)
 
-set(index 0)
+# Every folder gets a rank: its layer, then its place within the layer. An include may point to a rank
+# below its own file's, or to its own folder.
+set(layer_index 0)
 foreach(layer IN LISTS LAYERS)
     string(REPLACE "," ";" folders "${layer}")
+    set(folder_index 0)
     foreach(folder IN LISTS folders)
-        set(layer_of_${folder} ${index})
+        set(layer_of_${folder} ${layer_index})
+        set(place_of_${folder} ${folder_index})
+        math(EXPR folder_index "${folder_index} + 1")
     endforeach()
-    math(EXPR index "${index} + 1")
+    math(EXPR layer_index "${layer_index} + 1")
 endforeach()
+
+# folder_of(<out-var> <path under src/>) - the checked folder a path belongs to: its first two parts when
+# those name a folder, otherwise its first part; empty when neither is one.
+function(folder_of out_var path)
+    string(REGEX MATCH "^[^/]+/[^/]+" two "${path}")
+    string(REGEX MATCH "^[^/]+" one "${path}")
+    if(two AND DEFINED layer_of_${two})
+        set(${out_var} "${two}" PARENT_SCOPE)
+    elseif(DEFINED layer_of_${one})
+        set(${out_var} "${one}" PARENT_SCOPE)
+    else()
+        set(${out_var} "" PARENT_SCOPE)
+    endif()
+endfunction()
+
+# is_above(<out-var> <a> <b>) - whether folder a ranks above folder b.
+function(is_above out_var a b)
+    set(above FALSE)
+    if(layer_of_${a} GREATER layer_of_${b})
+        set(above TRUE)
+    elseif(layer_of_${a} EQUAL layer_of_${b} AND place_of_${a} GREATER place_of_${b})
+        set(above TRUE)
+    endif()
+    set(${out_var} ${above} PARENT_SCOPE)
+endfunction()
 
 set(faults 0)
 set(edges "")
 file(GLOB_RECURSE files "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
 foreach(file IN LISTS files)
     file(RELATIVE_PATH relative "${SOURCE_DIR}/src" "${file}")
-    string(REGEX MATCH "^[^/]+" from "${relative}")
-    if(NOT DEFINED layer_of_${from})
-        message(SEND_ERROR "src/${relative}: folder ${from} belongs to no layer")
+    folder_of(from "${relative}")
+    if(NOT from)
+        message(SEND_ERROR "src/${relative}: its folder belongs to no layer")
         math(EXPR faults "${faults} + 1")
         continue()
     endif()
@@ -34,13 +67,17 @@ foreach(file IN LISTS files)
             math(EXPR faults "${faults} + 1")
             continue()
         endif()
-        string(REGEX MATCH "^[^/]+" to "${header}")
-        if(NOT header MATCHES "/" OR NOT DEFINED layer_of_${to})
+        if(NOT header MATCHES "/")
+            continue()
+        endif()
+        folder_of(to "${header}")
+        if(NOT to OR to STREQUAL from)
             continue()
         endif()
         list(APPEND edges "${from} -> ${to}")
-        if(layer_of_${to} GREATER layer_of_${from})
-            message(SEND_ERROR "src/${relative}: includes \"${header}\", a layer above ${from}")
+        is_above(upward "${to}" "${from}")
+        if(upward)
+            message(SEND_ERROR "src/${relative}: includes \"${header}\", and ${to} is above ${from}")
             math(EXPR faults "${faults} + 1")
         endif()
     endforeach()
@@ -66,6 +103,6 @@ endif()
 
 list(LENGTH files checked)
 if(faults GREATER 0)
-    message(FATAL_ERROR "${faults} include(s) against the layer order, in ${checked} files")
+    message(FATAL_ERROR "${faults} include(s) against the folder order, in ${checked} files")
 endif()
-message(STATUS "Includes of ${checked} files follow the layer order")
+message(STATUS "Includes of ${checked} files follow the folder order")

@@ -56,8 +56,8 @@ function(dice_include_root target scope)
     target_include_directories(${target} ${scope} "${root}")
 endfunction()
 
-# dice_add_layer(<name> <folder>...) - the library of one layer, made of the folders under src/ and
-# publishing only them.
+# dice_add_layer(<name> <folder>...) - the library of one layer, made of the folders under src/ (bottom up:
+# a folder may include those before it, never one after) and publishing only them.
 function(dice_add_layer name)
     set(folders "")
     foreach(folder IN LISTS ARGN)
@@ -68,4 +68,14 @@ function(dice_add_layer name)
     # Layers are added bottom up; the include check (cmake/CheckIncludes.cmake) reads their order from here.
     list(JOIN ARGN "," layer)
     set_property(GLOBAL APPEND PROPERTY DICE_LAYERS "${layer}")
+endfunction()
+
+# dice_order_subfolders(<folder> <subfolder>...) - orders the folders inside one folder of a layer, bottom up,
+# for the include check; every subfolder must be named.
+function(dice_order_subfolders folder)
+    list(TRANSFORM ARGN PREPEND "${folder}/" OUTPUT_VARIABLE ordered)
+    list(JOIN ordered "," ordered)
+    get_property(layers GLOBAL PROPERTY DICE_LAYERS)
+    list(TRANSFORM layers REPLACE "(^|,)${folder}(,|$)" "\\1${ordered}\\2")
+    set_property(GLOBAL PROPERTY DICE_LAYERS "${layers}")
 endfunction()
