@@ -221,8 +221,14 @@ function(dice_add_web_page target)
 
     dice_minify_glue(${target})
 
-    set(page_outputs "")
-    foreach(file index.html manifest.webmanifest icon.svg)
+    set(page_outputs "${DICE_WEB_SITE_DIR}/index.html")
+    add_custom_command(OUTPUT "${DICE_WEB_SITE_DIR}/index.html"
+        COMMAND "${CMAKE_COMMAND}" "-DINPUT=${web_dir}/src/index.html" "-DOUTPUT=${DICE_WEB_SITE_DIR}/index.html"
+            -P "${CMAKE_SOURCE_DIR}/cmake/DiceWebHtml.cmake"
+        DEPENDS "${web_dir}/src/index.html" "${CMAKE_SOURCE_DIR}/cmake/DiceWebHtml.cmake"
+        COMMENT "Writing the page's index.html without its comments"
+        VERBATIM)
+    foreach(file manifest.webmanifest icon.svg)
         add_custom_command(OUTPUT "${DICE_WEB_SITE_DIR}/${file}"
             COMMAND "${CMAKE_COMMAND}" -E copy "${web_dir}/src/${file}" "${DICE_WEB_SITE_DIR}/${file}"
             DEPENDS "${web_dir}/src/${file}"
