@@ -180,7 +180,13 @@ endfunction()
 function(dice_add_web_page target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "ASSETS_DIR" "ASSET_FILES")
     set(web_dir "${CMAKE_SOURCE_DIR}/web")
-    set(pre_js "${web_dir}/src/dicegame-pre.js")
+    # The glue around the game, one file per concern, run in this order before main(): module.js makes the
+    # hook the others add to, and the art draws through its sheet.
+    set(pre_js "")
+    foreach(part module storage frames art-sheet art)
+        list(APPEND pre_js "${web_dir}/src/glue/${part}.js")
+    endforeach()
+    list(TRANSFORM pre_js PREPEND "--pre-js=" OUTPUT_VARIABLE pre_js_options)
     set_target_properties(${target} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY "${DICE_WEB_SITE_DIR}"
         LINK_DEPENDS "${pre_js};${web_dir}/ads.json;${arg_ASSET_FILES}")
@@ -188,7 +194,7 @@ function(dice_add_web_page target)
     # generators' escaping.
     set(library_funcs "${CMAKE_BINARY_DIR}/web-link/library-funcs.json")
     file(WRITE "${library_funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
-    # The settings the page (dicegame-page.js) and dicegame-pre.js give the runtime; the glue reads no other.
+    # The settings the page (dicegame-page.js) and the glue files give the runtime; the runtime reads no other.
     # A new one must be named here, or the runtime never sees it.
     set(incoming canvas noImageDecoding noAudioDecoding print printErr setStatus onAbort arguments preRun
         preloadPlugins preMainLoop postMainLoop)
@@ -206,8 +212,8 @@ function(dice_add_web_page target)
         # uses none: the window opens about 40 ms sooner without them.
         -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
         -lidbfs.js
-        "--pre-js=${pre_js}"
-        # The page rasterises the art as its files arrive (dicegame-pre.js).
+        ${pre_js_options}
+        # The page rasterises the art as its files arrive (glue/art.js).
         --use-preload-plugins
         "--preload-file=${arg_ASSETS_DIR}@/assets"
         # The advertising configuration of the web build: placement names and test mode.
@@ -215,8 +221,14 @@ function(dice_add_web_page target)
 
     dice_minify_glue(${target})
 
-    set(page_outputs "")
-    foreach(file index.html manifest.webmanifest icon.svg)
+    set(page_outputs "${DICE_WEB_SITE_DIR}/index.html")
+    add_custom_command(OUTPUT "${DICE_WEB_SITE_DIR}/index.html"
+        COMMAND "${CMAKE_COMMAND}" "-DINPUT=${web_dir}/src/index.html" "-DOUTPUT=${DICE_WEB_SITE_DIR}/index.html"
+            -P "${CMAKE_SOURCE_DIR}/cmake/DiceWebHtml.cmake"
+        DEPENDS "${web_dir}/src/index.html" "${CMAKE_SOURCE_DIR}/cmake/DiceWebHtml.cmake"
+        COMMENT "Writing the page's index.html without its comments"
+        VERBATIM)
+    foreach(file manifest.webmanifest icon.svg)
         add_custom_command(OUTPUT "${DICE_WEB_SITE_DIR}/${file}"
             COMMAND "${CMAKE_COMMAND}" -E copy "${web_dir}/src/${file}" "${DICE_WEB_SITE_DIR}/${file}"
             DEPENDS "${web_dir}/src/${file}"

@@ -20,7 +20,7 @@ std::vector<float>& Block() {
 }
 
 // The context lives where the page looks for it (Module.SDL2.audioContext): the page creates and unlocks
-// it on the first gesture and suspends it when another tab takes over (dicegame-page.js, dicegame-pre.js).
+// it on the first gesture and suspends it when another tab takes over (dicegame-page.js, glue/storage.js).
 EM_JS(int, dicegame_audio_open, (void* mixer, float* block, int frames, int channels), {
     var AudioContext = window.AudioContext || window.webkitAudioContext;
     if (!AudioContext) return 0;

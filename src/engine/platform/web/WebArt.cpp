@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-// The page's side (dicegame-pre.js): width, height and scale of a raster, 0 when there is none.
+// The page's side (web/src/glue/art.js): width, height and scale of a raster, 0 when there is none.
 EM_JS(int, dicegame_art_size, (const char* path, int* width, int* height, float* scale), {
     var size = Module["dicegameArtSize"](UTF8ToString(path));
     if (!size) return 0;
