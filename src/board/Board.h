@@ -1,9 +1,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
-#include "board/BoardSize.h"
 #include "board/GameHost.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -11,7 +11,9 @@
 #include "engine/core/Scene.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
+#include "persistence/BoardGeometry.h"
 #include "persistence/SaveType.h"
+#include "persistence/TileInfo.h"
 
 namespace dice {
 
@@ -47,6 +49,9 @@ public:
     // The tile whose centre a world point names to one decimal (as tile names are written): within a
     // twentieth of a unit of it on each axis. Nothing between tiles or off the board.
     BackgroundTile* TileAtPoint(engine::Vector3 point) const;
+    // Each tile's name and level, column-major, as a board snapshot keeps them; nothing while a tile of
+    // the grid is missing.
+    std::optional<std::vector<TileInfo>> TileRecords() const;
 
     bool CheckDoubleSpot() const;
     int GetHighestTileLevel() const;

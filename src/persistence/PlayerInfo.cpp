@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "board/GameHost.h"
 #include "engine/log/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "persistence/ScoreLimit.h"
@@ -135,9 +134,8 @@ int PlayerInfo::GetBombCount() { return GetCount(kBombCount, "No Bomb Count Key 
 void PlayerInfo::SetUndoCount(int count) { undoCount = SetCount(kUndoCount, count); }
 void PlayerInfo::SetBombCount(int count) { bombCount = SetCount(kBombCount, count); }
 
-int PlayerInfo::GetScoreMark() {
-    if (GameHost::current) scoreMark = GameHost::current->scoreMark;
-    scoreMark = Store().GetInt(kScoreMark, scoreMark);
+int PlayerInfo::GetScoreMark(int currentGoal) {
+    scoreMark = Store().GetInt(kScoreMark, currentGoal);
     return scoreMark;
 }
 
