@@ -25,7 +25,6 @@ void Board::Start() {
     comboPos = engine::Vector3::zero();
     instance = this;
     gameController = GameHost::current;
-    matchGroup.clear();
     allTiles.assign(width, std::vector<engine::Ref<BackgroundTile>>(height));
     SetUpGrid();
     if (!gameController->isMidGame) StartRoutine(LateStart());

@@ -34,7 +34,6 @@ public:
     int comboScore = 0;
     int comboCount = 0;
     engine::Vector3 comboPos;
-    std::vector<std::vector<engine::Ref<engine::GameObject>>> matchGroup;
     bool isMerging = false;
     std::vector<engine::Routine> mergeStack;
     // Dice handed to a tile that have not yet run their match check (the two dice of a pair settle
@@ -57,8 +56,6 @@ public:
     int GetHighestTileLevel() const;
     float GetTileCoveredRatio() const;
     bool CheckLose() const;
-    bool GetIsMerging() const { return isMerging; }
-    void SetIsMerging(bool merging) { isMerging = merging; }
 
     // How many dice the piece after a move has: a pair always on a board with six or fewer dice, a single
     // die more often the fuller the board. The release of a piece and the merge queue share the rule.
