@@ -117,6 +117,7 @@ void BackgroundTile::MatchCheck() {
 }
 
 void BackgroundTile::TakeDiceOf(engine::GameObject& source) {
+    // A neighbour lent to this very tile: its dice are here already.
     if (&source == &gameObject()) return;
     engine::Transform& from = source.transform();
     while (from.childCount() > 0) from.GetChild(0)->SetParent(&transform(), true);
@@ -124,16 +125,26 @@ void BackgroundTile::TakeDiceOf(engine::GameObject& source) {
 
 void BackgroundTile::compareLevel(BackgroundTile& neighbour) {
     if (tileLevel == 0 || tileLevel != neighbour.tileLevel) return;
+    // A group collects on the tile whose check ran last: equal dice and the groups they were lent to move
+    // here, so one drop can join dice gathered by earlier checks.
     const engine::Ref<engine::GameObject> lentTo = neighbour.finalTile;
     if (finalTile) {
+        // This tile's own die was taken into a group before its check ran (a chained merge's check took it
+        // while it settled, or an earlier tile of a whole-board pass): it still belongs with those dice, so
+        // it takes the neighbour's group back through the link though it holds no die itself.
         if (lentTo) TakeDiceOf(*lentTo);
         TakeDiceOf(neighbour.gameObject());
     } else if (lentTo && transform().childCount() > 0) {
+        // The neighbour's die already lies in a group elsewhere: the die standing here joins it, and the
+        // whole group comes here (three in an L: the corner's link brings the pair to the third die).
         TakeDiceOf(*lentTo);
         TakeDiceOf(neighbour.gameObject());
     } else {
+        // The neighbour lends nothing, or this tile holds no die to join a group with: only the
+        // neighbour's own dice come.
         TakeDiceOf(neighbour.gameObject());
     }
+    // Later checks follow this link from the neighbour to the tile that now holds its dice.
     neighbour.finalTile = &gameObject();
 }
 

@@ -14,7 +14,6 @@ class Board;
 class BackgroundTile : public engine::Component {
 public:
     int tileLevel = 0;
-    bool isMergable = false;
     bool isMerging = false;
     bool isOccupied = false;
     // The tile that took this tile's dice when a match check gathered them.
@@ -25,14 +24,6 @@ public:
     int row = -1;
 
     void UpdateTileColor();
-
-    bool CheckOccupied() const { return isOccupied; }
-    void SetOccupied(bool occupied) { isOccupied = occupied; }
-    int GetTileLevel() const { return tileLevel; }
-    void SetTileLevel(int level) { tileLevel = level; }
-    engine::Ref<engine::GameObject> GetFinalTile() const { return finalTile; }
-    void SetFinalTile(engine::Ref<engine::GameObject> tile) { finalTile = tile; }
-    void setIsMerging(bool merging) { isMerging = merging; }
 
     // Takes a die of the piece onto this tile; it settles and then runs the match check.
     void setDiceToTile(engine::Ref<engine::GameObject> die);

@@ -17,8 +17,6 @@ namespace {
 // One decimal of a coordinate shows an integer within this distance of it.
 constexpr float kPointTolerance = 0.05f;
 
-std::string TileName(int x, int y) { return "(" + std::to_string(x) + ".0, " + std::to_string(y) + ".0)"; }
-
 }  // namespace
 
 void Board::Start() {
@@ -27,7 +25,6 @@ void Board::Start() {
     comboPos = engine::Vector3::zero();
     instance = this;
     gameController = GameHost::current;
-    matchGroup.clear();
     allTiles.assign(width, std::vector<engine::Ref<BackgroundTile>>(height));
     SetUpGrid();
     if (!gameController->isMidGame) StartRoutine(LateStart());
@@ -75,6 +72,18 @@ BackgroundTile* Board::TileAtPoint(engine::Vector3 point) const {
         return nullptr;
     }
     return TileAt(column, row);
+}
+
+std::optional<std::vector<TileInfo>> Board::TileRecords() const {
+    std::vector<TileInfo> tiles;
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            const BackgroundTile* tile = TileAt(x, y);
+            if (!tile) return std::nullopt;
+            tiles.push_back({tile->gameObject().name(), tile->tileLevel});
+        }
+    }
+    return tiles;
 }
 
 bool Board::CheckDoubleSpot() const {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
-#include "board/BoardSize.h"
 #include "board/GameHost.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -11,7 +11,9 @@
 #include "engine/core/Scene.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
+#include "persistence/BoardGeometry.h"
 #include "persistence/SaveType.h"
+#include "persistence/TileInfo.h"
 
 namespace dice {
 
@@ -32,7 +34,6 @@ public:
     int comboScore = 0;
     int comboCount = 0;
     engine::Vector3 comboPos;
-    std::vector<std::vector<engine::Ref<engine::GameObject>>> matchGroup;
     bool isMerging = false;
     std::vector<engine::Routine> mergeStack;
     // Dice handed to a tile that have not yet run their match check (the two dice of a pair settle
@@ -47,13 +48,14 @@ public:
     // The tile whose centre a world point names to one decimal (as tile names are written): within a
     // twentieth of a unit of it on each axis. Nothing between tiles or off the board.
     BackgroundTile* TileAtPoint(engine::Vector3 point) const;
+    // Each tile's name and level, column-major, as a board snapshot keeps them; nothing while a tile of
+    // the grid is missing.
+    std::optional<std::vector<TileInfo>> TileRecords() const;
 
     bool CheckDoubleSpot() const;
     int GetHighestTileLevel() const;
     float GetTileCoveredRatio() const;
     bool CheckLose() const;
-    bool GetIsMerging() const { return isMerging; }
-    void SetIsMerging(bool merging) { isMerging = merging; }
 
     // How many dice the piece after a move has: a pair always on a board with six or fewer dice, a single
     // die more often the fuller the board. The release of a piece and the merge queue share the rule.

@@ -30,7 +30,6 @@ public:
     void Init();
     void UpdateDiceColor();
     void SetLevel(int newLevel);
-    int GetLevel() const { return level; }
 
     // A new die from the catalogue's template, a child of `parent` at its centre, of `level` (1 to 6)
     // when one is given; otherwise it shows the template's face until one is set.

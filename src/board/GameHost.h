@@ -5,13 +5,14 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
+#include "persistence/SnapshotSource.h"
 
 namespace dice {
 
-// The game as the board and the save layer see it: the flags and goal counters they read (the opening
-// also writes isGameStarting), the piece's holder, and the few calls they make upward. The game
-// controller is the one host; the model layer never includes it.
-class GameHost : public engine::Component {
+// The game as the board sees it: the flags and goal counters it reads (the opening also writes
+// isGameStarting), the piece's holder, and the few calls it makes upward; and the view the savers are
+// handed. The game controller is the one host; the model layer never includes it.
+class GameHost : public engine::Component, public SnapshotSource {
 public:
     // The running game's host, set when it wakes.
     static inline engine::Ref<GameHost> current;
@@ -24,7 +25,9 @@ public:
     // The holder of the play dice ("PlayDiceHolder").
     engine::Ref<engine::GameObject> playDicePos;
 
-    virtual int GetScore() const = 0;
+    std::optional<std::vector<TileInfo>> BoardTiles() const final;
+    std::optional<std::vector<DiceInfo>> PlayDice() const final;
+
     virtual bool IsGameEnded() const = 0;
     // `times` 1 asks for one die, 2 for a pair; nothing happens while a piece waits in the holder.
     virtual void SpawnPlayDice(int times) = 0;

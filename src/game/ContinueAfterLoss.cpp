@@ -12,6 +12,7 @@
 #include "engine/routine/Tween.h"
 #include "engine/time/Time.h"
 #include "game/GameController.h"
+#include "persistence/BoardGeometry.h"
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
 #include "presentation/GameAssets.h"
@@ -30,8 +31,6 @@ constexpr float kWobblePhase = 0.05f;
 constexpr float kWobbleGrowTime = 0.2f;
 constexpr float kWobbleDegrees = 10;
 constexpr int kWobbleCycles = 3;
-constexpr int kCentreFirst = 1;
-constexpr int kCentreLast = 3;
 
 }  // namespace
 
@@ -74,8 +73,8 @@ engine::Routine ContinueAfterLoss::ContinueGameAnim() {
         SaveManager::ClearJson(slot);
     }
     game_.StartRoutine(RebuildBoard());
-    for (int x = kCentreFirst; x <= kCentreLast; ++x) {
-        for (int y = kCentreFirst; y <= kCentreLast; ++y) {
+    for (int x = kContinueCentreFirst; x <= kContinueCentreLast; ++x) {
+        for (int y = kContinueCentreFirst; y <= kContinueCentreLast; ++y) {
             engine::Log::Info(std::to_string(x) + "," + std::to_string(y));
             game_.PlayDiceBreakParticle({static_cast<float>(x), static_cast<float>(y), 0});
         }

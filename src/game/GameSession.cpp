@@ -117,7 +117,7 @@ void GameSession::Resume() {
     game_.StartRoutine(Board::instance->ResumeBoard());
     game_.StartRoutine(PlayerControl::instance->ResumePlayDice());
     game_.scoring().Restore(*savedScore);
-    game_.scoreMark = PlayerInfo::GetScoreMark();
+    game_.scoreMark = PlayerInfo::GetScoreMark(game_.scoreMark);
     game_.scoreMarkCount = PlayerInfo::GetScoreMarkCount();
     for (const auto& column : Board::instance->allTiles) {
         for (const auto& tile : column) {
@@ -171,9 +171,9 @@ void GameSession::UpdateButtons() {
 // --- Snapshots ---
 
 void GameSession::SaveJsonUndo() {
-    SaveManager::SavePlayBoard(SaveType::UndoBoard);
-    SaveManager::SavePlayDice(SaveType::UndoPlayDice);
-    SaveManager::SaveScore(SaveType::UndoScore);
+    SaveManager::SavePlayBoard(SaveType::UndoBoard, game_);
+    SaveManager::SavePlayDice(SaveType::UndoPlayDice, game_);
+    SaveManager::SaveScore(SaveType::UndoScore, game_);
 }
 
 void GameSession::SaveJsonResume() { resume_.Request(); }
@@ -195,7 +195,7 @@ engine::Routine GameSession::EndGame() {
         co_await engine::Tween::Tick();
     }
     // The continue after a loss starts from this board once the player has seen the panel open.
-    SaveManager::SavePlayBoard(SaveType::ContinueBoard);
+    SaveManager::SavePlayBoard(SaveType::ContinueBoard, game_);
     game_.continueAfterLoss().ContinueBoardWritten();
     game_.endGameUI->transform().setLocalScale(Vector3::one());
 }

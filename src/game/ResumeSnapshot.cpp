@@ -32,8 +32,8 @@ engine::Routine ResumeSnapshot::WriteWhenSettled() {
         // The piece dealt behind the main menu belongs to no game yet.
         if (!game_.isGameStarted) co_return;
     } while (!Board::instance || !IsSettled(game_, *Board::instance));
-    SaveManager::SavePlayBoard(SaveType::ResumeBoard);
-    SaveManager::SavePlayDice(SaveType::ResumeDice);
+    SaveManager::SavePlayBoard(SaveType::ResumeBoard, game_);
+    SaveManager::SavePlayDice(SaveType::ResumeDice, game_);
     SaveManager::WriteScore(SaveType::ResumeScore, game_.GetLerpScore());
 }
 

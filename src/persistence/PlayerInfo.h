@@ -16,17 +16,12 @@ namespace dice {
 // controller's start-up or a setter has filled them.
 class PlayerInfo {
 public:
-    using PlayerDiceTheme = dice::PlayerDiceTheme;
-    using PlayerBG = dice::PlayerBG;
-
     static inline bool didPlayerRestart = false;
     static inline PlayerDiceTheme currentDiceTheme = PlayerDiceTheme::Classic;
     static inline PlayerBG currentBG = PlayerBG::Classic;
     static inline int highScore = 0;
     static inline int bombCount = 0;
     static inline int undoCount = 0;
-    static inline int scoreMark = 0;
-    static inline int scoreMarkCount = 0;
     static inline int muteSFX = 0;
     static inline int muteMusic = 0;
 
@@ -45,8 +40,8 @@ public:
     static void SetUndoCount(int count);
     static void SetBombCount(int count);
 
-    // The stored goal, else the game controller's current one.
-    static int GetScoreMark();
+    // The stored goal, else `currentGoal` (the game's goal as it stands).
+    static int GetScoreMark(int currentGoal);
     static void SaveScoreMark(int setScore);
     static int GetScoreMarkCount();
     static void SaveScoreMarkCount(int setCount);

@@ -55,8 +55,8 @@ bool LevelsWithin(const std::vector<T>& records, int T::*level, int lowest, std:
 // come back transposed or shuffled: the names must be the game's own, in the order it writes them.
 bool TilesInWrittenOrder(const std::vector<TileInfo>& tiles, std::string& damage) {
     for (size_t i = 0; i < tiles.size(); ++i) {
-        const std::string expected = "(" + std::to_string(i / SaveFormat::kBoardHeight) + ".0, " +
-                                     std::to_string(i % SaveFormat::kBoardHeight) + ".0)";
+        const std::string expected =
+            TileName(static_cast<int>(i) / kBoardSide, static_cast<int>(i) % kBoardSide);
         if (tiles[i].tileName != expected) {
             damage =
                 "record " + std::to_string(i) + " names tile " + tiles[i].tileName + ", expected " + expected;

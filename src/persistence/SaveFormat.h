@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/BoardSize.h"
+#include "persistence/BoardGeometry.h"
 #include "persistence/DiceInfo.h"
 #include "persistence/ScoreInfo.h"
 #include "persistence/TileInfo.h"
@@ -16,9 +16,6 @@ namespace dice {
 // functions, so the exact bytes can be tested without a scene.
 class SaveFormat {
 public:
-    static constexpr int kBoardWidth = kBoardSide;
-    static constexpr int kBoardHeight = kBoardSide;
-    static constexpr int kBoardTiles = dice::kBoardTiles;
     static constexpr int kMaxPlayDice = 2;
     static constexpr int kMaxLevel = 6;
 

@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "board/BackgroundTile.h"
-#include "board/Board.h"
-#include "board/Dice.h"
-#include "board/GameHost.h"
-#include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/storage/DataDirectory.h"
+#include "persistence/BoardGeometry.h"
 #include "persistence/SaveFormat.h"
 
 namespace dice {
@@ -18,46 +14,18 @@ namespace {
 
 engine::DataDirectory* boundDirectory = nullptr;
 
-bool IsBorderTile(size_t index) {
-    const size_t x = index / SaveFormat::kBoardHeight;
-    const size_t y = index % SaveFormat::kBoardHeight;
-    return x == 0 || y == 0 || x == SaveFormat::kBoardWidth - 1 || y == SaveFormat::kBoardHeight - 1;
-}
-
-// A continue after a loss starts from the board with its centre three by three emptied.
+// A continue after a loss starts from the board with its centre emptied.
 std::vector<TileInfo> WithCentreEmptied(std::vector<TileInfo> tiles) {
     for (size_t i = 0; i < tiles.size(); ++i) {
-        if (!IsBorderTile(i)) tiles[i].tileLevel = 0;
+        const int index = static_cast<int>(i);
+        if (InContinueCentre(index / kBoardSide, index % kBoardSide)) tiles[i].tileLevel = 0;
     }
     return tiles;
 }
 
 bool IsFull(const std::vector<TileInfo>& tiles) {
-    return tiles.size() == SaveFormat::kBoardTiles &&
+    return tiles.size() == kBoardTiles &&
            std::all_of(tiles.begin(), tiles.end(), [](const TileInfo& tile) { return tile.tileLevel > 0; });
-}
-
-std::optional<std::vector<TileInfo>> CollectBoard() {
-    Board* board = Board::instance.get();
-    if (!board || static_cast<int>(board->allTiles.size()) < SaveFormat::kBoardWidth) return std::nullopt;
-    std::vector<TileInfo> tiles;
-    for (int x = 0; x < SaveFormat::kBoardWidth; ++x) {
-        const auto& column = board->allTiles[x];
-        for (int y = 0; y < SaveFormat::kBoardHeight; ++y) {
-            if (y >= static_cast<int>(column.size()) || !column[y]) return std::nullopt;
-            tiles.push_back({column[y]->gameObject().name(), column[y]->tileLevel});
-        }
-    }
-    return tiles;
-}
-
-std::optional<std::vector<DiceInfo>> CollectPlayDice() {
-    if (!GameHost::current || !GameHost::current->playDicePos) return std::nullopt;
-    std::vector<DiceInfo> dice;
-    for (engine::Transform* child : GameHost::current->playDicePos->transform().children()) {
-        if (const auto* die = child->gameObject().GetComponent<Dice>()) dice.push_back({die->level});
-    }
-    return dice;
 }
 
 }  // namespace
@@ -81,29 +49,23 @@ engine::DataDirectory& SaveManager::Directory() {
 
 std::string SaveManager::FileName(SaveType type) { return std::string(MemberName(type)) + "_save.json"; }
 
-void SaveManager::SavePlayBoard(SaveType type) {
-    if (auto tiles = CollectBoard()) {
+void SaveManager::SavePlayBoard(SaveType type, const SnapshotSource& game) {
+    if (auto tiles = game.BoardTiles()) {
         WritePlayBoard(type, *tiles);
     } else {
         engine::Log::Error(FileName(type) + " not saved: the board is not built");
     }
 }
 
-void SaveManager::SavePlayDice(SaveType type) {
-    if (auto dice = CollectPlayDice()) {
+void SaveManager::SavePlayDice(SaveType type, const SnapshotSource& game) {
+    if (auto dice = game.PlayDice()) {
         WritePlayDice(type, *dice);
     } else {
         engine::Log::Error(FileName(type) + " not saved: there is no play dice holder");
     }
 }
 
-void SaveManager::SaveScore(SaveType type) {
-    if (!GameHost::current) {
-        engine::Log::Error(FileName(type) + " not saved: there is no game controller");
-        return;
-    }
-    WriteScore(type, GameHost::current->GetScore());
-}
+void SaveManager::SaveScore(SaveType type, const SnapshotSource& game) { WriteScore(type, game.GetScore()); }
 
 void SaveManager::WritePlayBoard(SaveType type, const std::vector<TileInfo>& tiles) {
     std::string text;

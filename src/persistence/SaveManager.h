@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "persistence/DiceInfo.h"
-#include "persistence/JsonHelper.h"
 #include "persistence/SaveType.h"
 #include "persistence/ScoreInfo.h"
+#include "persistence/SnapshotSource.h"
 #include "persistence/TileInfo.h"
 
 namespace engine {
@@ -17,15 +17,10 @@ class DataDirectory;
 namespace dice {
 
 // Snapshots of a game in progress, one file per save slot ("<SlotName>_save.json") in the data
-// directory. The savers collect their records from the live scene; the loaders hand back plain
-// records, or nothing when the slot does not hold a whole snapshot.
+// directory. The savers take their records from the live game's view of itself; the loaders hand back
+// plain records, or nothing when the slot does not hold a whole snapshot.
 class SaveManager {
 public:
-    using TileInfo = dice::TileInfo;
-    using DiceInfo = dice::DiceInfo;
-    using ScoreInfo = dice::ScoreInfo;
-    using JsonHelper = dice::JsonHelper;
-
     // The resume and undo snapshots' three files are each committed as one set through these records
     // (all three texts).
     static constexpr const char* kResumeCommitRecord = "ResumeSnapshot_commit.json";
@@ -33,12 +28,11 @@ public:
 
     static void Bind(engine::DataDirectory& directory);
 
-    // The 25 tiles of Board::instance, column-major.
-    static void SavePlayBoard(SaveType type);
-    // One record per child of the holder, in child order.
-    static void SavePlayDice(SaveType type);
-    // The game controller's score; logs "<Slot> saved".
-    static void SaveScore(SaveType type);
+    // A part of the scene that is not built leaves the slot as it is, with one error line.
+    static void SavePlayBoard(SaveType type, const SnapshotSource& game);
+    static void SavePlayDice(SaveType type, const SnapshotSource& game);
+    // Logs "<Slot> saved".
+    static void SaveScore(SaveType type, const SnapshotSource& game);
 
     // Nothing, with one error line, when the slot is missing, empty, does not parse or does not hold a
     // whole snapshot (wrong record count, level out of range).
@@ -53,7 +47,7 @@ public:
     // Whether the slot holds text; a missing file is created empty first.
     static bool CheckJson(SaveType type);
 
-    // What the savers do with the records they collect, usable without a scene. Board tiles are in
+    // What the savers do with the records they are given, usable without a scene. Board tiles are in
     // column-major order: ContinueBoard keeps only the border's levels, and a full board saved to
     // ResumeBoard is written empty so that it is never offered for resuming.
     static void WritePlayBoard(SaveType type, const std::vector<TileInfo>& tiles);

@@ -6,7 +6,6 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/log/Log.h"
-#include "persistence/SaveFormat.h"
 
 namespace dice {
 
@@ -63,8 +62,8 @@ void ReadBoardSide(const Json& settings, const char* field, int& side) {
     const auto it = settings.find(field);
     if (it != settings.end() && it->is_number_integer() && it->get<std::int64_t>() == side) return;
     const std::string found = it == settings.end() ? "missing" : it->dump();
-    Report(field, "is " + found + ", but the board is " + std::to_string(SaveFormat::kBoardWidth) + " by " +
-                      std::to_string(SaveFormat::kBoardHeight) + "; using " + std::to_string(side));
+    Report(field, "is " + found + ", but the board is " + std::to_string(kBoardSide) + " by " +
+                      std::to_string(kBoardSide) + "; using " + std::to_string(side));
 }
 
 void ReadColors(const Json& settings, std::map<std::string, engine::Color, std::less<>>& colors) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-#include "persistence/SaveFormat.h"
+#include "persistence/BoardGeometry.h"
 
 namespace dice {
 
@@ -22,8 +22,8 @@ struct SceneSettings {
     // The first score goal of a game.
     int scoreMark = 100;
     // The only size the board supports; the file must say the same.
-    int boardWidth = SaveFormat::kBoardWidth;
-    int boardHeight = SaveFormat::kBoardHeight;
+    int boardWidth = kBoardSide;
+    int boardHeight = kBoardSide;
     // Half the view height in world units; narrow screens get 6 from the game controller instead.
     float orthographicSize = 5.6f;
     // The file's colours over the shipped palette.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "board/BoardSize.h"
 #include "engine/math/Vector3.h"
+#include "persistence/BoardGeometry.h"
 
 namespace dice {
 

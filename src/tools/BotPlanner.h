@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "board/BoardSize.h"
 #include "engine/math/Vector2.h"
 #include "input/HolderLayout.h"
+#include "persistence/BoardGeometry.h"
 
 namespace dice {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "board/BoardSize.h"
+#include "persistence/BoardGeometry.h"
 
 namespace engine {
 class GameObject;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardSize.h"
+#include "persistence/BoardGeometry.h"
 
 namespace dice {
 class GameController;

@@ -242,9 +242,9 @@ TEST_P(UndoSlotLifecycleTest, OnlyAResumedGameKeepsTheUndoSnapshot) {
     Launch();
     game().SaveJsonUndo();
     if (c.resumable) {
-        SaveManager::SavePlayBoard(SaveType::ResumeBoard);
-        SaveManager::SavePlayDice(SaveType::ResumeDice);
-        SaveManager::SaveScore(SaveType::ResumeScore);
+        SaveManager::SavePlayBoard(SaveType::ResumeBoard, game());
+        SaveManager::SavePlayDice(SaveType::ResumeDice, game());
+        SaveManager::SaveScore(SaveType::ResumeScore, game());
     }
     const std::vector<std::string> undo{FileText(SaveType::UndoBoard), FileText(SaveType::UndoPlayDice),
                                         FileText(SaveType::UndoScore)};

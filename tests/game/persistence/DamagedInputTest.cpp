@@ -99,7 +99,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fixture.StartNewGame());
         fixture.game().SaveJsonUndo();
-        SaveManager::SavePlayBoard(SaveType::ContinueBoard);
+        SaveManager::SavePlayBoard(SaveType::ContinueBoard, fixture.game());
         fixture.Frames(1);
         fixture.Relaunch();
         Put(fixture.dataPath() / "prefs.json", kPrefs);

@@ -3,10 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/GameController.h"
 #include "game/persistence/PersistenceTest.h"
 #include "persistence/PlayerInfo.h"
-#include "support/StepPlatform.h"
 
 namespace dice::testing {
 namespace {
@@ -105,17 +103,11 @@ TEST_F(PlayerInfoTest, OnlyAHigherScoreIsStored) {
     EXPECT_EQ(PlayerInfo::highScore, 50);
 }
 
-TEST_F(PlayerInfoTest, ScoreMarkFallsBackToTheControllersGoalWithoutWriting) {
-    testsupport::SceneFixture fixture;
-    auto* controller = fixture.scene.CreateObject("GameController")->AddComponent<GameController>();
-    controller->scoreMark = 100;
-
-    EXPECT_EQ(PlayerInfo::GetScoreMark(), 100);
+TEST_F(PlayerInfoTest, ScoreMarkFallsBackToTheCurrentGoalWithoutWriting) {
+    EXPECT_EQ(PlayerInfo::GetScoreMark(100), 100);
     EXPECT_FALSE(store_->HasKey("ScoreMark"));
     PlayerInfo::SaveScoreMark(250);
-    controller->scoreMark = 100;
-    EXPECT_EQ(PlayerInfo::GetScoreMark(), 250);
-    GameController::instance = nullptr;
+    EXPECT_EQ(PlayerInfo::GetScoreMark(100), 250);
 }
 
 TEST_F(PlayerInfoTest, ThemeAndBackgroundAreStoredByExactMemberName) {

@@ -55,9 +55,9 @@ TEST_F(SaveFromSceneTest, SaversCollectTilesDiceAndScoreFromTheScene) {
     AddHolderDie(4);
     AddHolderDie(2);
 
-    SaveManager::SavePlayBoard(SaveType::UndoBoard);
-    SaveManager::SavePlayDice(SaveType::UndoPlayDice);
-    SaveManager::SaveScore(SaveType::UndoScore);
+    SaveManager::SavePlayBoard(SaveType::UndoBoard, *controller_);
+    SaveManager::SavePlayDice(SaveType::UndoPlayDice, *controller_);
+    SaveManager::SaveScore(SaveType::UndoScore, *controller_);
 
     const auto tiles = SaveManager::LoadPlayBoard(SaveType::UndoBoard);
     ASSERT_TRUE(tiles);
@@ -72,13 +72,13 @@ TEST_F(SaveFromSceneTest, SaversCollectTilesDiceAndScoreFromTheScene) {
 }
 
 TEST_F(SaveFromSceneTest, AnEmptyHolderSavesAnEmptyArray) {
-    SaveManager::SavePlayDice(SaveType::ResumeDice);
+    SaveManager::SavePlayDice(SaveType::ResumeDice, *controller_);
     EXPECT_EQ(FileText("ResumeDice_save.json"), "[]");
 }
 
 TEST_F(SaveFromSceneTest, WithoutABoardNothingIsWrittenAndNothingCrashes) {
     Board::instance = nullptr;
-    SaveManager::SavePlayBoard(SaveType::ResumeBoard);
+    SaveManager::SavePlayBoard(SaveType::ResumeBoard, *controller_);
     EXPECT_FALSE(FileExists("ResumeBoard_save.json"));
     EXPECT_EQ(Errors(), 1);
 }

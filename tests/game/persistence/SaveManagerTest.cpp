@@ -1,5 +1,7 @@
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/persistence/PersistenceTest.h"
@@ -32,6 +34,19 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 class SaveManagerTest : public PersistenceTest {};
+
+// The savers ask only this view, so any game (or none) serves; the parts it lacks are nothing.
+struct FixedView final : SnapshotSource {
+    std::optional<std::vector<TileInfo>> board;
+    std::optional<std::vector<DiceInfo>> piece;
+    int score = 0;
+
+    FixedView(std::optional<std::vector<TileInfo>> b, std::optional<std::vector<DiceInfo>> p, int s)
+        : board(std::move(b)), piece(std::move(p)), score(s) {}
+    std::optional<std::vector<TileInfo>> BoardTiles() const override { return board; }
+    std::optional<std::vector<DiceInfo>> PlayDice() const override { return piece; }
+    int GetScore() const override { return score; }
+};
 
 TEST_F(SaveManagerTest, BoardFileHasTheExactTextAndLoadsBack) {
     const auto board = MakeBoard([](int x, int y) { return x == 0 && y == 1 ? 2 : 0; });
@@ -100,6 +115,25 @@ TEST_F(SaveManagerTest, PlayDiceAndScoreFilesHaveTheirSeparators) {
     EXPECT_EQ(Warnings("UndoScore saved"), 1);
     EXPECT_EQ(SaveManager::LoadScore(SaveType::UndoScore), (std::vector<ScoreInfo>{{1250}}));
     EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(SaveManagerTest, SaversWriteWhatTheViewGivesAndKeepASlotWhosePartIsNotBuilt) {
+    const auto board = MakeBoard([](int x, int y) { return (x + y) % 3; });
+    SaveManager::SavePlayBoard(SaveType::UndoBoard, FixedView(board, std::vector<DiceInfo>{{4}}, 70));
+    SaveManager::SavePlayDice(SaveType::UndoPlayDice, FixedView(board, std::vector<DiceInfo>{{4}}, 70));
+    SaveManager::SaveScore(SaveType::UndoScore, FixedView(board, std::vector<DiceInfo>{{4}}, 70));
+    const std::string boardText = FileText("UndoBoard_save.json");
+    EXPECT_EQ(SaveManager::LoadPlayBoard(SaveType::UndoBoard), board);
+    EXPECT_EQ(FileText("UndoPlayDice_save.json"), "[ \n{\"diceLevel\":4}]");
+    EXPECT_EQ(FileText("UndoScore_save.json"), "[\n{\"score\":70}]");
+    EXPECT_EQ(Errors(), 0);
+
+    const FixedView unbuilt(std::nullopt, std::nullopt, 0);
+    SaveManager::SavePlayBoard(SaveType::UndoBoard, unbuilt);
+    SaveManager::SavePlayDice(SaveType::UndoPlayDice, unbuilt);
+    EXPECT_EQ(FileText("UndoBoard_save.json"), boardText);
+    EXPECT_EQ(FileText("UndoPlayDice_save.json"), "[ \n{\"diceLevel\":4}]");
+    EXPECT_EQ(Errors(), 2) << "one error line a slot left as it was";
 }
 
 TEST_F(SaveManagerTest, RecordsAreReadByKey) {
