@@ -134,10 +134,25 @@ int PlayerInfo::GetBombCount() { return GetCount(kBombCount, "No Bomb Count Key 
 void PlayerInfo::SetUndoCount(int count) { undoCount = SetCount(kUndoCount, count); }
 void PlayerInfo::SetBombCount(int count) { bombCount = SetCount(kBombCount, count); }
 
-int PlayerInfo::GetScoreMark(int currentGoal) { return Store().GetInt(kScoreMark, currentGoal); }
-void PlayerInfo::SaveScoreMark(int setScore) { Store().SetInt(kScoreMark, setScore); }
-int PlayerInfo::GetScoreMarkCount() { return Store().GetInt(kScoreMarkCount, 0); }
-void PlayerInfo::SaveScoreMarkCount(int setCount) { Store().SetInt(kScoreMarkCount, setCount); }
+int PlayerInfo::GetScoreMark(int currentGoal) {
+    scoreMark = Store().GetInt(kScoreMark, currentGoal);
+    return scoreMark;
+}
+
+void PlayerInfo::SaveScoreMark(int setScore) {
+    scoreMark = setScore;
+    Store().SetInt(kScoreMark, scoreMark);
+}
+
+int PlayerInfo::GetScoreMarkCount() {
+    scoreMarkCount = Store().GetInt(kScoreMarkCount, 0);
+    return scoreMarkCount;
+}
+
+void PlayerInfo::SaveScoreMarkCount(int setCount) {
+    scoreMarkCount = setCount;
+    Store().SetInt(kScoreMarkCount, scoreMarkCount);
+}
 
 int PlayerInfo::GetSecondChance() {
     if (!Store().HasKey(kSecondChance)) Store().SetInt(kSecondChance, 0);

@@ -22,6 +22,8 @@ public:
     static inline int highScore = 0;
     static inline int bombCount = 0;
     static inline int undoCount = 0;
+    static inline int scoreMark = 0;
+    static inline int scoreMarkCount = 0;
     static inline int muteSFX = 0;
     static inline int muteMusic = 0;
 

@@ -17,6 +17,8 @@ inline void ResetProcessStatics() {
     PlayerInfo::highScore = 0;
     PlayerInfo::bombCount = 0;
     PlayerInfo::undoCount = 0;
+    PlayerInfo::scoreMark = 0;
+    PlayerInfo::scoreMarkCount = 0;
     PlayerInfo::muteSFX = 0;
     PlayerInfo::muteMusic = 0;
     AdManager::rewardType = AdManager::RewardType::Undo;
