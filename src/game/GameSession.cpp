@@ -10,9 +10,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
-#include "input/PlayerControl.h"
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
+#include "piece/PlayerControl.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIController.h"
 

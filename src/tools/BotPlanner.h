@@ -6,7 +6,7 @@
 
 #include "board/BoardSize.h"
 #include "engine/math/Vector2.h"
-#include "input/HolderLayout.h"
+#include "piece/HolderLayout.h"
 
 namespace dice {
 
