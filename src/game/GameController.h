@@ -146,13 +146,10 @@ public:
     bool IsGameEnded() const override;
     int GetLastMarkGoal() const;
 
-    // The subsystems, for each other.
-    GameSession& session() { return session_; }
-    ScoreKeeper& scoring() { return scoring_; }
-    PieceSpawner& spawner() { return spawner_; }
-    StoredSettings& settings() { return settings_; }
-    ScoreMarks& scoreMarks() { return scoreMarks_; }
-    ContinueAfterLoss& continueAfterLoss() { return continue_; }
+    // Read-only views: whether a goal is being announced (the state dump, tests), and whether a continue
+    // is under way (the power-ups wait for it).
+    const ScoreMarks& scoreMarks() const { return scoreMarks_; }
+    const ContinueAfterLoss& continueAfterLoss() const { return continue_; }
 
 protected:
     void Awake() override;
@@ -160,12 +157,14 @@ protected:
     void Update() override;
 
 private:
-    GameSession session_{*this};
-    ScoreKeeper scoring_{*this};
-    PieceSpawner spawner_{*this};
+    // Each part is handed the parts it works with; a pair that calls each other is handed each other,
+    // and neither uses the other before both are built.
     StoredSettings settings_{*this};
-    ScoreMarks scoreMarks_{*this};
-    ContinueAfterLoss continue_{*this};
+    PieceSpawner spawner_{*this};
+    ScoreKeeper scoring_{*this, scoreMarks_};
+    ScoreMarks scoreMarks_{*this, scoring_};
+    GameSession session_{*this, settings_, scoring_, spawner_, continue_};
+    ContinueAfterLoss continue_{*this, session_};
     std::unique_ptr<UndoPowerUp> undo_;
     std::unique_ptr<BombPowerUp> bomb_;
 };
