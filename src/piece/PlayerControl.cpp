@@ -12,7 +12,6 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/random/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/routine/Tween.h"
@@ -256,7 +255,7 @@ engine::Routine PlayerControl::ReleaseDice() {
     if (isPlacable) {
         DropDice();
         co_await engine::WaitForSeconds(kSpawnDelay);
-        RequestNextPiece();
+        if (Board::instance) Board::instance->RequestNextPiece();
     } else {
         for (int i = 0; i < pieceDiceCount(); ++i)
             pieceDie(i).setLocalPosition(originDicePos[static_cast<size_t>(i)]);
@@ -294,13 +293,6 @@ void PlayerControl::DropDice() {
         host.isSpawningPlayDice = true;
         tempTile[static_cast<size_t>(i)]->GetComponent<BackgroundTile>()->setDiceToTile(&die);
     }
-}
-
-void PlayerControl::RequestNextPiece() const {
-    // While the board merges, the merge queue asks for the piece once the chain is over.
-    const Board* board = Board::instance.get();
-    if (!board || board->isMerging || transform().childCount() > 0) return;
-    game->SpawnPlayDice(board->NextPieceDiceCount());
 }
 
 engine::Routine PlayerControl::UndoPlayDice() { return RestorePlayDice(SaveType::UndoPlayDice); }

@@ -77,7 +77,6 @@ private:
     void ReturnCarriedPiece();
     void TestPlacement();
     void DropDice();
-    void RequestNextPiece() const;
     void CreateRestoredDie(int level, const engine::Vector3& localPosition);
 
     engine::CircleCollider2D* grabArea() const;
