@@ -34,7 +34,7 @@ void GameController::Update() {
 void GameController::StartGame(std::string type) { session_.StartGame(type); }
 void GameController::Resume() { session_.Resume(); }
 void GameController::Restart() { session_.Restart(); }
-void GameController::GiveUp() { session_.GiveUp(); }
+void GameController::GiveUp() { session_.Restart(); }
 void GameController::ReturnHome() { session_.ReturnHome(); }
 engine::Routine GameController::EndGame() { return session_.EndGame(); }
 bool GameController::IsGameEnded() const { return session_.isGameEnded(); }

@@ -96,6 +96,7 @@ public:
 
     engine::Routine addScore(int amount, int comboCount, engine::Vector3 pos) override;
     engine::Routine EndGame() override;
+    // The end-game panel's give-up: a restart, which drops the saved game.
     void GiveUp();
 
     // The settings panel's mute buttons.

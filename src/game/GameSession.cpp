@@ -148,11 +148,6 @@ void GameSession::Restart() {
     game_.scene().RequestReload();
 }
 
-void GameSession::GiveUp() {
-    ClearSlots({SaveType::ResumeBoard, SaveType::ResumeDice, SaveType::ResumeScore});
-    Restart();
-}
-
 void GameSession::ReturnHome() { game_.scene().RequestReload(); }
 
 void GameSession::ClearSlots(std::initializer_list<SaveType> slots) {

@@ -36,8 +36,8 @@ public:
     // `type` is "New" or "Resume".
     void StartGame(const std::string& type);
     void Resume();
+    // Drops the saved game (the resume slots) and reloads the scene into a new game; giving up is this too.
     void Restart();
-    void GiveUp();
     void ReturnHome();
     engine::Routine EndGame();
     // Which of Undo and Bomb may be pressed now.
