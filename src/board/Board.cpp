@@ -228,7 +228,7 @@ int Board::NextPieceDiceCount() const {
 void Board::RequestNextPiece() {
     GameHost& game = *gameController;
     const bool holderEmpty = !game.playDicePos || game.playDicePos->transform().childCount() == 0;
-    if (holderEmpty && game.isGameStarted) game.SpawnPlayDice(NextPieceDiceCount());
+    if (holderEmpty && game.isGameStarted && !isMerging) game.SpawnPlayDice(NextPieceDiceCount());
 }
 
 engine::Routine Board::UndoBoard() { return RestoreBoard(SaveType::UndoBoard); }

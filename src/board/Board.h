@@ -65,6 +65,10 @@ public:
     // settling and no merge is queued or running. `from` is the tile whose check asked; the end routine
     // runs on it, and only once per game.
     void DecideEndOfGame(BackgroundTile& from);
+    // The one place the next piece is asked for, after a drop and after a chain: once a game has started,
+    // the board is not merging and the holder is empty. A drop that starts merges leaves the piece to the
+    // chain's end.
+    void RequestNextPiece();
     engine::Routine LateStart();
     engine::Routine CoroutineCoordinator();
 
@@ -87,8 +91,6 @@ private:
     // Queues a merge for every tile holding three or more dice; tells whether any was queued.
     bool PushGroupMerges();
     void HandOverChain();
-    // Spawns the next piece once a game has started and the holder is empty.
-    void RequestNextPiece();
     engine::Routine RestoreBoard(SaveType slot);
     void ClearTiles();
 

@@ -12,6 +12,7 @@
 #include "engine/routine/Tween.h"
 #include "engine/time/Time.h"
 #include "game/GameController.h"
+#include "game/GameSession.h"
 #include "persistence/BoardGeometry.h"
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
@@ -58,7 +59,7 @@ engine::Routine ContinueAfterLoss::ContinueGameAnim() {
         timer = fold.elapsed();
         panel->transform().setLocalScale(kFolded);
         panel->SetActive(false);
-        game_.session().Continued();
+        session_.Continued();
     }
 
     const engine::Ref<engine::GameObject> bomb = game_.scene().Instantiate(

@@ -8,12 +8,14 @@
 namespace dice {
 
 class GameController;
+class GameSession;
 
 // The second chance of a lost game: the end-game panel folds away, a bomb wobbles over the middle of the
 // board and bursts, and the board comes back from the continue snapshot with its 3 x 3 centre empty.
 class ContinueAfterLoss {
 public:
-    explicit ContinueAfterLoss(GameController& game) : game_(game) {}
+    // A continue that folds the end-game panel away tells `session` the lost game goes on.
+    ContinueAfterLoss(GameController& game, GameSession& session) : game_(game), session_(session) {}
 
     void ContinueGame();
     engine::Routine ContinueGameAnim();
@@ -33,6 +35,7 @@ private:
     engine::Routine RebuildBoard();
 
     GameController& game_;
+    GameSession& session_;
     bool endGamePending_ = false;
 };
 

@@ -1,10 +1,12 @@
 #include "game/GameController.h"
 
+#include <utility>
+
+#include "engine/math/Quaternion.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/PowerUpPanels.h"
-#include "input/BombAbility.h"
-#include "input/UndoAbility.h"
 #include "persistence/PlayerInfo.h"
 #include "presentation/SoundManager.h"
 #include "presentation/SoundMutes.h"
@@ -12,12 +14,6 @@
 #include "services/AdManager.h"
 
 namespace dice {
-
-GameController::GameController()
-    : undoAbility_(std::make_unique<UndoAbility>(*this)),
-      bombAbility_(std::make_unique<BombAbility>(*this)) {}
-
-GameController::~GameController() = default;
 
 void GameController::Awake() {
     instance = this;
@@ -38,7 +34,7 @@ void GameController::Update() {
 void GameController::StartGame(std::string type) { session_.StartGame(type); }
 void GameController::Resume() { session_.Resume(); }
 void GameController::Restart() { session_.Restart(); }
-void GameController::GiveUp() { session_.GiveUp(); }
+void GameController::GiveUp() { session_.Restart(); }
 void GameController::ReturnHome() { session_.ReturnHome(); }
 engine::Routine GameController::EndGame() { return session_.EndGame(); }
 bool GameController::IsGameEnded() const { return session_.isGameEnded(); }
@@ -81,22 +77,35 @@ void GameController::SetBG(std::string theme) {
 
 // --- Power-ups ---
 
-void GameController::Undo() { undoAbility_->Undo(); }
-void GameController::BombPhase() { bombAbility_->BombPhase(); }
+void GameController::InstallPowerUps(std::unique_ptr<UndoPowerUp> undo, std::unique_ptr<BombPowerUp> bomb) {
+    undo_ = std::move(undo);
+    bomb_ = std::move(bomb);
+}
+void GameController::Undo() {
+    if (undo_) undo_->Undo();
+}
+void GameController::BombPhase() {
+    if (bomb_) bomb_->BombPhase();
+}
 engine::Routine GameController::EnterBombPhase() {
     return PowerUpPanels::ScaleBombPanel(bombPhaseUI, PowerUpPanels::kBombPanelOpen);
 }
 engine::Routine GameController::ExitBombPhase() {
     return PowerUpPanels::ScaleBombPanel(bombPhaseUI, PowerUpPanels::kBombPanelClosed);
 }
-engine::Routine GameController::DestroyDie(engine::Ref<engine::GameObject> die, DestroyableDice& picker) {
-    return bombAbility_->DestroyDie(die, picker);
+// Only the bomb makes dice pickable, so a pick always finds it installed.
+engine::Routine GameController::DestroyDie(engine::Ref<engine::GameObject> die, engine::Component& picker) {
+    return bomb_->DestroyDie(die, picker);
 }
+// The bomb's explosion and the continue's burst both break dice this way.
 void GameController::PlayDiceBreakParticle(engine::Vector3 position) {
-    bombAbility_->PlayDiceBreakParticle(position);
+    engine::GameObject* burst =
+        scene().Instantiate(diceBreakParticle, position, engine::Quaternion::identity());
+    if (!burst) return;
+    if (auto* effect = burst->GetComponent<engine::ParticleSystem>()) effect->Play();
 }
-bool GameController::InBombPhase() const { return bombAbility_->InBombPhase(); }
-bool GameController::IsDestroyingDie() const { return bombAbility_->IsDestroying(); }
+bool GameController::InBombPhase() const { return IsInputEnabled.Holds(InputHold::BombPhase); }
+bool GameController::IsDestroyingDie() const { return bomb_ && bomb_->IsDestroying(); }
 void GameController::TriggerBombNotice() { StartRoutine(TriggerBombNoticeAnim()); }
 void GameController::TriggerUndoNotice() { StartRoutine(TriggerUndoNoticeAnim()); }
 engine::Routine GameController::TriggerBombNoticeAnim() {

@@ -4,19 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "board/GameHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
+#include "game/BombPowerUp.h"
 #include "game/ContinueAfterLoss.h"
 #include "game/GameSession.h"
-#include "game/InputGate.h"
 #include "game/PieceSpawner.h"
 #include "game/ScoreKeeper.h"
 #include "game/ScoreMarks.h"
 #include "game/StoredSettings.h"
+#include "game/UndoPowerUp.h"
+#include "input/InputGate.h"
+#include "piece/PieceHost.h"
 
 namespace engine {
 class Button;
@@ -29,19 +31,12 @@ class Image;
 
 namespace dice {
 
-class BombAbility;
-class DestroyableDice;
-class UndoAbility;
-
 // The hub of one game: the game flags, the score and its goal, and the scene's user-interface
 // references. Each operation forwards to the subsystem it belongs to (GameSession, ScoreKeeper,
-// PieceSpawner, StoredSettings); this class holds what they share. It is also the host the board and the
-// save layer see (GameHost).
-class GameController : public GameHost {
+// PieceSpawner, StoredSettings); this class holds what they share. It is also the host the board, the
+// save layer and the play piece see (GameHost, PieceHost). The power-ups sit above it and are installed.
+class GameController : public PieceHost {
 public:
-    GameController();
-    ~GameController() override;
-
     static inline engine::Ref<GameController> instance;
     // Gates the play dice and the Undo button: true exactly when no flow holds the input. Survives scene
     // reloads; the start-up of a scene lets go of the old scene's holds.
@@ -75,9 +70,9 @@ public:
     engine::Ref<engine::GameObject> undoTut;
     std::vector<engine::Ref<engine::GameObject>> PlacableTile;
     // isGameStarting, isMidGame, isGameStarted, scoreMark, scoreMarkCount and the holder of the play dice
-    // (playDicePos, found by name when the scene leaves it empty) come from GameHost.
+    // (playDicePos, found by name when the scene leaves it empty) come from GameHost, isSpawningPlayDice
+    // from PieceHost.
 
-    bool isSpawningPlayDice = false;
     engine::Template diceBreakParticle;
     // Cumulative draw thresholds of the play-dice levels 1 to 5.
     std::vector<int> levelRange;
@@ -91,15 +86,17 @@ public:
     void SpawnPlayDice(int times) override;
     void PlaySpawnDiceAnim(engine::Ref<engine::GameObject> dice, int times);
     engine::Routine SpawnDiceAnim(engine::Ref<engine::GameObject> dice, engine::Vector3 position);
-    void PlayPlacableDiceAnim(engine::Vector3 pos, int index);
-    void StopPlacableDiceAnim();
+    void PlayPlacableDiceAnim(engine::Vector3 pos, int index) override;
+    void StopPlacableDiceAnim() override;
 
-    void SaveJsonUndo();
+    void SaveJsonUndo() override;
     void SaveJsonResume();
     int GetScore() const override;
+    const InputGate& inputGate() const override { return IsInputEnabled; }
 
     engine::Routine addScore(int amount, int comboCount, engine::Vector3 pos) override;
     engine::Routine EndGame() override;
+    // The end-game panel's give-up: a restart, which drops the saved game.
     void GiveUp();
 
     // The settings panel's mute buttons.
@@ -109,13 +106,18 @@ public:
     void SetDiceTheme(std::string theme);
     void SetBG(std::string theme);
 
-    // The power-ups: Undo, the Bomb button's phase and its destruction, and the panels around them.
+    // The power-ups: Undo, the Bomb button's phase and its destruction, and the panels around them. A
+    // scene without installed power-ups has neither.
+    void InstallPowerUps(std::unique_ptr<UndoPowerUp> undo, std::unique_ptr<BombPowerUp> bomb);
     void Undo();
     void BombPhase();
     engine::Routine EnterBombPhase();
     engine::Routine ExitBombPhase();
-    engine::Routine DestroyDie(engine::Ref<engine::GameObject> die, DestroyableDice& picker);
+    // `picker` is the picked die's own pick handler, which the routine runs on.
+    engine::Routine DestroyDie(engine::Ref<engine::GameObject> die, engine::Component& picker);
     void PlayDiceBreakParticle(engine::Vector3 position);
+    // From the press that entered the bomb phase to the one (or the explosion) that leaves it. The phase
+    // is its hold on the input, whatever panels open and close meanwhile.
     bool InBombPhase() const;
     bool IsDestroyingDie() const;
     void TriggerBombNotice();
@@ -145,13 +147,10 @@ public:
     bool IsGameEnded() const override;
     int GetLastMarkGoal() const;
 
-    // The subsystems, for each other.
-    GameSession& session() { return session_; }
-    ScoreKeeper& scoring() { return scoring_; }
-    PieceSpawner& spawner() { return spawner_; }
-    StoredSettings& settings() { return settings_; }
-    ScoreMarks& scoreMarks() { return scoreMarks_; }
-    ContinueAfterLoss& continueAfterLoss() { return continue_; }
+    // Read-only views: whether a goal is being announced (the state dump, tests), and whether a continue
+    // is under way (the power-ups wait for it).
+    const ScoreMarks& scoreMarks() const { return scoreMarks_; }
+    const ContinueAfterLoss& continueAfterLoss() const { return continue_; }
 
 protected:
     void Awake() override;
@@ -159,14 +158,16 @@ protected:
     void Update() override;
 
 private:
-    GameSession session_{*this};
-    ScoreKeeper scoring_{*this};
-    PieceSpawner spawner_{*this};
+    // Each part is handed the parts it works with; a pair that calls each other is handed each other,
+    // and neither uses the other before both are built.
     StoredSettings settings_{*this};
-    ScoreMarks scoreMarks_{*this};
-    ContinueAfterLoss continue_{*this};
-    std::unique_ptr<UndoAbility> undoAbility_;
-    std::unique_ptr<BombAbility> bombAbility_;
+    PieceSpawner spawner_{*this};
+    ScoreKeeper scoring_{*this, scoreMarks_};
+    ScoreMarks scoreMarks_{*this, scoring_};
+    GameSession session_{*this, settings_, scoring_, spawner_, continue_};
+    ContinueAfterLoss continue_{*this, session_};
+    std::unique_ptr<UndoPowerUp> undo_;
+    std::unique_ptr<BombPowerUp> bomb_;
 };
 
 }  // namespace dice

@@ -9,10 +9,14 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ContinueAfterLoss.h"
 #include "game/GameController.h"
-#include "input/PlayerControl.h"
+#include "game/PieceSpawner.h"
+#include "game/ScoreKeeper.h"
+#include "game/StoredSettings.h"
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
+#include "piece/PlayerControl.h"
 #include "presentation/SoundManager.h"
 #include "presentation/UIController.h"
 
@@ -33,11 +37,11 @@ void GameSession::Start() {
     GameController& game = game_;
     engine::Time::setTargetFrameRate(kFrameRate);
     game.isGameStarted = false;
-    game.settings().ShowChargeCounts();
+    settings_.ShowChargeCounts();
     PlayerInfo::ApplyStoredDiceTheme();
     PlayerInfo::ApplyStoredBG();
-    game.settings().UpdateBG();
-    game.settings().ApplySoundVolumes();
+    settings_.UpdateBG();
+    settings_.ApplySoundVolumes();
     const std::optional<int> resumable = UsableResumeScore();
     // Reads the stored high score in, which SetHighScore compares with: a snapshot taken while a chain's
     // points still counted up holds a score the high score has not seen.
@@ -48,7 +52,7 @@ void GameSession::Start() {
     game.menuHighScore->text = highScore;
 
     game.scoreMarkCount = 0;
-    game.scoring().Reset();
+    scoring_.Reset();
     game.comboScoreTxt->transform().setLocalScale(Vector3::zero());
     game.comboScoreTxt->gameObject().SetActive(false);
     game.isGameStarting = true;
@@ -93,7 +97,7 @@ void GameSession::StartGame(const std::string& type) {
     game_.isGameStarted = true;
     GameController::IsInputEnabled.Release(InputHold::MainMenu);
     if (type != "New") return;
-    game_.continueAfterLoss().NewGameStarted();
+    continue_.NewGameStarted();
     game_.SpawnPlayDice(1);
     PlayerInfo::SaveScoreMark(game_.scoreMark);
     PlayerInfo::SaveScoreMarkCount(game_.scoreMarkCount);
@@ -113,10 +117,10 @@ void GameSession::Resume() {
         return;
     }
     game_.StopAllRoutines();
-    game_.spawner().SetHolderColliderEnabled(true);
+    spawner_.SetHolderColliderEnabled(true);
     game_.StartRoutine(Board::instance->ResumeBoard());
     game_.StartRoutine(PlayerControl::instance->ResumePlayDice());
-    game_.scoring().Restore(*savedScore);
+    scoring_.Restore(*savedScore);
     game_.scoreMark = PlayerInfo::GetScoreMark(game_.scoreMark);
     game_.scoreMarkCount = PlayerInfo::GetScoreMarkCount();
     for (const auto& column : Board::instance->allTiles) {
@@ -144,11 +148,6 @@ void GameSession::Restart() {
     game_.scene().RequestReload();
 }
 
-void GameSession::GiveUp() {
-    ClearSlots({SaveType::ResumeBoard, SaveType::ResumeDice, SaveType::ResumeScore});
-    Restart();
-}
-
 void GameSession::ReturnHome() { game_.scene().RequestReload(); }
 
 void GameSession::ClearSlots(std::initializer_list<SaveType> slots) {
@@ -164,8 +163,7 @@ void GameSession::UpdateButtons() {
     // The bomb phase holds the input and is left through this very button, so input is no part of it.
     // A destruction under way would leave its bomb behind if the phase were left before the explosion,
     // and a die blown up during a continue would be rebuilt under its bomb.
-    game_.BombBtn->setInteractable(!busy && !game_.IsDestroyingDie() &&
-                                   !game_.continueAfterLoss().IsUnderWay());
+    game_.BombBtn->setInteractable(!busy && !game_.IsDestroyingDie() && !continue_.IsUnderWay());
 }
 
 // --- Snapshots ---
@@ -181,7 +179,7 @@ void GameSession::SaveJsonResume() { resume_.Request(); }
 // --- End of a game ---
 
 engine::Routine GameSession::EndGame() {
-    game_.continueAfterLoss().EndGameStarted();
+    continue_.EndGameStarted();
     GameController::IsInputEnabled.Take(InputHold::EndGame);
     isGameEnded_ = true;
     game_.endGameUI->transform().setLocalScale({1, 0, 1});
@@ -196,7 +194,7 @@ engine::Routine GameSession::EndGame() {
     }
     // The continue after a loss starts from this board once the player has seen the panel open.
     SaveManager::SavePlayBoard(SaveType::ContinueBoard, game_);
-    game_.continueAfterLoss().ContinueBoardWritten();
+    continue_.ContinueBoardWritten();
     game_.endGameUI->transform().setLocalScale(Vector3::one());
 }
 

@@ -10,13 +10,23 @@
 
 namespace dice {
 
+class ContinueAfterLoss;
 class GameController;
+class PieceSpawner;
+class ScoreKeeper;
+class StoredSettings;
 
 // The life of a game: the scene's start-up, starting a new game or resuming the saved one, restarting,
 // giving up, returning home, the end of a game, and the undo and resume snapshots taken along the way.
 class GameSession {
 public:
-    explicit GameSession(GameController& game) : game_(game) {}
+    GameSession(GameController& game, StoredSettings& settings, ScoreKeeper& scoring, PieceSpawner& spawner,
+                ContinueAfterLoss& continueAfterLoss)
+        : game_(game),
+          settings_(settings),
+          scoring_(scoring),
+          spawner_(spawner),
+          continue_(continueAfterLoss) {}
 
     bool isGameEnded() const { return isGameEnded_; }
     // A lost game goes on after its continue.
@@ -26,8 +36,8 @@ public:
     // `type` is "New" or "Resume".
     void StartGame(const std::string& type);
     void Resume();
+    // Drops the saved game (the resume slots) and reloads the scene into a new game; giving up is this too.
     void Restart();
-    void GiveUp();
     void ReturnHome();
     engine::Routine EndGame();
     // Which of Undo and Bomb may be pressed now.
@@ -44,6 +54,10 @@ private:
     std::optional<int> UsableResumeScore();
 
     GameController& game_;
+    StoredSettings& settings_;
+    ScoreKeeper& scoring_;
+    PieceSpawner& spawner_;
+    ContinueAfterLoss& continue_;
     ResumeSnapshot resume_{game_};
     bool isGameEnded_ = false;
 };

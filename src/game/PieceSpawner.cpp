@@ -14,7 +14,7 @@
 #include "engine/routine/Tween.h"
 #include "engine/time/Time.h"
 #include "game/GameController.h"
-#include "input/HolderLayout.h"
+#include "piece/HolderLayout.h"
 
 namespace dice {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
-#include "game/InputGate.h"
+#include "input/InputGate.h"
 
 namespace engine {
 class Text;

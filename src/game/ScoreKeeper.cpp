@@ -13,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
+#include "game/ScoreMarks.h"
 #include "persistence/PlayerInfo.h"
 #include "persistence/ScoreLimit.h"
 
@@ -80,7 +81,7 @@ engine::Routine ScoreKeeper::addScore(int amount, int comboCount, Vector3 pos) {
     }
     score_ = lerpScore_;
     FollowHighScore();
-    game_.scoreMarks().CountUpEnded();
+    marks_.CountUpEnded();
     game_.SaveJsonResume();
 }
 

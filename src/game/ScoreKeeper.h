@@ -11,12 +11,14 @@ class RectTransform;
 namespace dice {
 
 class GameController;
+class ScoreMarks;
 
 // The score of one game: the shown score counting up toward the total, the praise over a chain, the
 // in-game high score following the score, and the score goal's slider.
 class ScoreKeeper {
 public:
-    explicit ScoreKeeper(GameController& game) : game_(game) {}
+    // A count-up that ends tells `marks`, which announces a goal the score has reached.
+    ScoreKeeper(GameController& game, ScoreMarks& marks) : game_(game), marks_(marks) {}
 
     int score() const { return score_; }
     int lerpScore() const { return lerpScore_; }
@@ -37,6 +39,7 @@ private:
     void FollowHighScore();
 
     GameController& game_;
+    ScoreMarks& marks_;
     int score_ = 0;
     int lerpScore_ = 0;
     int lastMarkGoal_ = 0;

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
+#include "game/ScoreKeeper.h"
 #include "persistence/PlayerInfo.h"
 #include "presentation/GameAssets.h"
 #include "services/AdManager.h"
@@ -101,7 +102,7 @@ engine::Routine ScoreMarks::ScoreMarkReached() {
         co_return;
     }
     panel.root->transform().setLocalScale(Vector3::one());
-    game_.scoring().MarkGoalReached(game_.scoreMark);
+    scoring_.MarkGoalReached(game_.scoreMark);
     GameController::IsInputEnabled.Take(InputHold::ScoreMark);
     panel.root->SetActive(true);
     Reset(panel);

@@ -19,6 +19,7 @@ class Image;
 namespace dice {
 
 class GameController;
+class ScoreKeeper;
 
 // The score goals of a game: announcing a reached goal on the goal panel, raising the goal along its
 // series, the free charge with its doubling offer, and closing the panel with the two unlocks.
@@ -32,7 +33,8 @@ public:
     // The origin the panel's own close control passes.
     static constexpr const char* kPanelOrigin = "scoreMarkUI";
 
-    explicit ScoreMarks(GameController& game) : game_(game) {}
+    // An announced goal holds `scoring`'s slider still until the next goal is set.
+    ScoreMarks(GameController& game, ScoreKeeper& scoring) : game_(game), scoring_(scoring) {}
 
     // The end of a count-up: announces the goal once the score stands at or above it. Count-ups that end
     // while an announcement runs leave the goal to the next one, so no goal is announced twice.
@@ -64,6 +66,7 @@ private:
     void GrantFreeCharge(const Panel& panel);
 
     GameController& game_;
+    ScoreKeeper& scoring_;
     bool announcing_ = false;
     bool closing_ = false;
 };

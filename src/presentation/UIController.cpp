@@ -6,7 +6,6 @@
 #include "engine/math/Vector3.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/GameController.h"
 #include "persistence/EnumName.h"
 #include "persistence/PlayerInfo.h"
 #include "presentation/GameAssets.h"
@@ -36,7 +35,7 @@ void UIController::Start() {
 
 void UIController::TriggerSettingUI() {
     Toggle(*settingUI);
-    GameController::IsInputEnabled.Hold(InputHold::Settings, settingUI->activeInHierarchy());
+    inputGate->Hold(InputHold::Settings, settingUI->activeInHierarchy());
     const bool overMenu = mainMenu->activeInHierarchy();
     if (themeUI->activeInHierarchy()) TriggerThemeUI();
     for (const char* name : kInGameSettingButtons) {
@@ -74,7 +73,7 @@ void UIController::TriggerUndoTut() { CloseTutorial(undoTut); }
 
 // A tutorial is shown at most once per scene load.
 void UIController::CloseTutorial(engine::Ref<engine::GameObject> tutorial) {
-    GameController::IsInputEnabled.Hold(InputHold::Tutorial, OtherTutorialShowing(tutorial));
+    inputGate->Hold(InputHold::Tutorial, OtherTutorialShowing(tutorial));
     scene().Destroy(tutorial.get());
 }
 

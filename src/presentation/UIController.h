@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "input/InputGate.h"
 
 namespace engine {
 class Text;
@@ -22,6 +23,10 @@ namespace dice {
 class UIController : public engine::Component {
 public:
     static inline engine::Ref<UIController> instance;
+
+    // The game's one input gate, which the settings panel and the tutorials hold while they are up;
+    // assigned by the scene builder.
+    InputGate* inputGate = nullptr;
 
     // Scene references, assigned by the scene builder.
     engine::Ref<engine::ui::Image> SFXBtn;

@@ -1,5 +1,6 @@
 #include "scene/GameScene.h"
 
+#include <memory>
 #include <string>
 
 #include "board/BackgroundTile.h"
@@ -15,9 +16,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "game/GameController.h"
-#include "input/ParticleSystemAutoDestroy.h"
-#include "input/PlayerControl.h"
 #include "input/TouchManager.h"
+#include "piece/PlayerControl.h"
+#include "powerups/BombAbility.h"
+#include "powerups/UndoAbility.h"
+#include "presentation/ParticleSystemAutoDestroy.h"
 #include "presentation/SceneSettings.h"
 #include "presentation/Templates.h"
 #include "presentation/UIController.h"
@@ -86,7 +89,7 @@ void BuildBoard(Scene& scene, const UiFactory& ui) {
     board->tilePrefab = TilePrefab();
 }
 
-GameObject* BuildHolder(Scene& scene) {
+GameObject* BuildHolder(Scene& scene, GameController& game) {
     GameObject* rest = scene.CreateObject("Rotate Dice");
     rest->transform().setPosition(SceneLayout::kRestPosition);
     GameObject* tray = scene.CreateObject("HolderTray", &rest->transform());
@@ -97,7 +100,7 @@ GameObject* BuildHolder(Scene& scene) {
     GameObject* holder = scene.CreateObject("PlayDiceHolder");
     holder->transform().setPosition(SceneLayout::kRestPosition);
     holder->AddComponent<engine::CircleCollider2D>()->radius = PlayerControl::kRestRadius;
-    holder->AddComponent<PlayerControl>();
+    holder->AddComponent<PlayerControl>()->game = &game;
     return holder;
 }
 
@@ -145,8 +148,10 @@ void BuildGameScene(Scene& scene) {
     scene.CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
     auto* game = scene.CreateObject("GameController")->AddComponent<GameController>();
     auto* controls = scene.CreateObject("UIController")->AddComponent<UIController>();
+    controls->inputGate = &GameController::IsInputEnabled;
     BuildBoard(scene, ui);
-    game->playDicePos = BuildHolder(scene);
+    game->InstallPowerUps(std::make_unique<UndoAbility>(*game), std::make_unique<BombAbility>(*game));
+    game->playDicePos = BuildHolder(scene, *game);
     WireAdManager(*scene.CreateObject("AdManager")->AddComponent<AdManager>());
     // Before the event system: a touch reaches the play dice before a button's click can switch input on.
     scene.CreateObject("TouchManager")->AddComponent<TouchManager>();

@@ -20,9 +20,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameController.h"
-#include "input/HolderLayout.h"
-#include "input/PlayerControl.h"
 #include "persistence/PlayerInfo.h"
+#include "piece/HolderLayout.h"
+#include "piece/PlayerControl.h"
 #include "tools/RunnerSteps.h"
 
 namespace dice {

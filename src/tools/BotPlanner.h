@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/math/Vector2.h"
-#include "input/HolderLayout.h"
 #include "persistence/BoardGeometry.h"
+#include "piece/HolderLayout.h"
 
 namespace dice {
 

@@ -7,7 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/render/Camera.h"
-#include "input/PlayerControl.h"
+#include "piece/PlayerControl.h"
 #include "scene/GameDump.h"
 #include "tools/AdSteps.h"
 

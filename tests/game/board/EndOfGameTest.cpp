@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/time/Time.h"
-#include "game/input/PlayerControlFixture.h"
+#include "game/piece/PlayerControlFixture.h"
 
 namespace dice::testing {
 namespace {

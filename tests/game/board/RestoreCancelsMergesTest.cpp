@@ -8,8 +8,8 @@
 #include "engine/ui/Button.h"
 #include "game/GameController.h"
 #include "game/support/GameFixture.h"
-#include "input/PlayerControl.h"
 #include "persistence/SaveManager.h"
+#include "piece/PlayerControl.h"
 
 namespace dice::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "game/GameController.h"
-#include "input/PlayerControl.h"
+#include "piece/PlayerControl.h"
 
 namespace dice::testing {
 

@@ -15,8 +15,8 @@
 #include "game/GameController.h"
 #include "game/flow/FlowState.h"
 #include "game/support/GameFixture.h"
-#include "input/DestroyableDice.h"
-#include "input/ParticleSystemAutoDestroy.h"
+#include "powerups/DestroyableDice.h"
+#include "presentation/ParticleSystemAutoDestroy.h"
 #include "services/AdManager.h"
 
 namespace dice::testing {

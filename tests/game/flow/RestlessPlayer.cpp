@@ -22,7 +22,7 @@
 #include "game/GameController.h"
 #include "game/flow/FlowWatch.h"
 #include "game/support/GameFixture.h"
-#include "input/PlayerControl.h"
+#include "piece/PlayerControl.h"
 #include "services/ScriptedAdNetwork.h"
 #include "tools/Bot.h"
 #include "tools/RunnerSteps.h"

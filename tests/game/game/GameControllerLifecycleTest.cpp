@@ -179,6 +179,8 @@ struct LeaveCase {
     const char* name;
     void (GameController::*leave)();
     bool backInMenu;
+    // How often each resume slot is cleared by the leave itself.
+    int resumeClears;
 };
 
 class LeaveLifecycleTest : public GameControllerLifecycleTest,
@@ -188,7 +190,14 @@ TEST_P(LeaveLifecycleTest, OnlyReturnHomeKeepsTheGameForResuming) {
     const LeaveCase& c = GetParam();
     Launch();
     ASSERT_FALSE(FileText(SaveType::ResumeBoard).empty());
+    const auto clears = [](const char* slot) {
+        return engine::Log::Count(engine::Log::Level::Warning, std::string(slot) + ".json Cleared");
+    };
+    const int before[] = {clears("ResumeBoard"), clears("ResumeDice"), clears("ResumeScore")};
     (game().*c.leave)();
+    EXPECT_EQ(clears("ResumeBoard") - before[0], c.resumeClears);
+    EXPECT_EQ(clears("ResumeDice") - before[1], c.resumeClears);
+    EXPECT_EQ(clears("ResumeScore") - before[2], c.resumeClears);
     Frame();
     EXPECT_EQ(game().mainMenu->activeSelf(), c.backInMenu);
     EXPECT_EQ(game().resumeBtn->activeSelf(), c.backInMenu);
@@ -196,9 +205,9 @@ TEST_P(LeaveLifecycleTest, OnlyReturnHomeKeepsTheGameForResuming) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LeaveLifecycleTest,
-                         ::testing::Values(LeaveCase{"ReturnHome", &GameController::ReturnHome, true},
-                                           LeaveCase{"GiveUp", &GameController::GiveUp, false},
-                                           LeaveCase{"Restart", &GameController::Restart, false}),
+                         ::testing::Values(LeaveCase{"ReturnHome", &GameController::ReturnHome, true, 0},
+                                           LeaveCase{"GiveUp", &GameController::GiveUp, false, 1},
+                                           LeaveCase{"Restart", &GameController::Restart, false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ScreenCase {

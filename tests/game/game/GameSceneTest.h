@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,9 +31,11 @@
 #include "game/GameController.h"
 #include "game/support/BindStorage.h"
 #include "game/support/ProcessStatics.h"
-#include "input/PlayerControl.h"
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
+#include "piece/PlayerControl.h"
+#include "powerups/BombAbility.h"
+#include "powerups/UndoAbility.h"
 #include "support/StepPlatform.h"
 #include "support/TempDir.h"
 
@@ -190,6 +193,7 @@ private:
         cameraObject->AddComponent<engine::Camera>()->setOrthographicSize(kSceneOrthographicSize);
 
         auto* g = s.CreateObject("GameController")->AddComponent<GameController>();
+        g->InstallPowerUps(std::make_unique<UndoAbility>(*g), std::make_unique<BombAbility>(*g));
         engine::GameObject* canvas = s.CreateObject("Canvas");
         canvas->AddComponent<engine::Canvas>();
         g->background = Object(s, canvas, "background", true)->AddComponent<engine::ui::Image>();
@@ -230,7 +234,7 @@ private:
         s.CreateObject("Rotate Dice")->transform().setPosition({2, -2, 0});
         engine::GameObject* holderObject = s.CreateObject("PlayDiceHolder");
         holderObject->AddComponent<engine::CircleCollider2D>()->radius = 1;
-        holderObject->AddComponent<PlayerControl>();
+        holderObject->AddComponent<PlayerControl>()->game = g;
     }
 };
 

@@ -27,9 +27,9 @@
 #include "engine/ui/Button.h"
 #include "game/GameController.h"
 #include "game/support/GameFixture.h"
-#include "input/PlayerControl.h"
 #include "persistence/SaveFormat.h"
 #include "persistence/SaveManager.h"
+#include "piece/PlayerControl.h"
 #include "tools/Bot.h"
 
 namespace dice::testing {

@@ -1,11 +1,9 @@
 #include <string>
 
 #include "engine/physics/CircleCollider2D.h"
-#include "engine/render/ParticleSystem.h"
 #include "game/powerups/PowerUpFixture.h"
-#include "input/DestroyableDice.h"
-#include "input/ParticleSystemAutoDestroy.h"
 #include "persistence/PlayerInfo.h"
+#include "powerups/DestroyableDice.h"
 
 namespace dice::testing {
 namespace {
@@ -297,23 +295,6 @@ TEST_F(BombAbilityTest, BlowingUpGatheredDiceFreesTheirTilesConsistently) {
         EXPECT_EQ(other.tileLevel, 5);
         EXPECT_EQ(other.transform().GetChild(0)->position(), other.transform().position());
     }
-}
-
-TEST(ParticleSystemAutoDestroyTest, RemovesItsObjectOnceNoParticleIsLeftAndIgnoresAnObjectWithoutEffect) {
-    GameFixture fixture;
-    fixture.Frames(1);
-    engine::GameObject* burst = fixture.scene().CreateObject("burst");
-    auto* effect = burst->AddComponent<engine::ParticleSystem>();
-    effect->settings.lifetime = 0.1f;
-    effect->settings.duration = 0.05f;
-    burst->AddComponent<ParticleSystemAutoDestroy>();
-    engine::GameObject* plain = fixture.scene().CreateObject("plain");
-    plain->AddComponent<ParticleSystemAutoDestroy>();
-    fixture.Frames(2);
-    EXPECT_NE(fixture.Find("burst"), nullptr);
-    fixture.Seconds(0.3);
-    EXPECT_EQ(fixture.Find("burst"), nullptr);
-    EXPECT_NE(fixture.Find("plain"), nullptr);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
 #include "game/support/GameFixture.h"
-#include "input/PlayerControl.h"
 #include "persistence/SaveManager.h"
+#include "piece/PlayerControl.h"
 #include "services/AnalyticsManager.h"
 #include "tools/RunnerSteps.h"
 

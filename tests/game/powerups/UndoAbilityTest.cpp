@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/powerups/PowerUpFixture.h"
-#include "input/UndoAbility.h"
 #include "persistence/PlayerInfo.h"
+#include "powerups/UndoAbility.h"
 
 namespace dice::testing {
 namespace {

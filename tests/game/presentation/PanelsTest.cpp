@@ -6,7 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
-#include "game/input/PlayerControlFixture.h"
+#include "game/piece/PlayerControlFixture.h"
 #include "game/support/GameFixture.h"
 #include "persistence/PlayerInfo.h"
 #include "presentation/UIController.h"

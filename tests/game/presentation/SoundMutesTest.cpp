@@ -9,7 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Image.h"
-#include "game/input/PlayerControlFixture.h"
+#include "game/piece/PlayerControlFixture.h"
 #include "game/presentation/PresentationTest.h"
 #include "game/support/GameFixture.h"
 #include "presentation/GameAssets.h"

@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
 #include "game/support/GameFixture.h"
-#include "input/PlayerControl.h"
+#include "piece/PlayerControl.h"
 #include "presentation/SceneSettings.h"
 
 namespace dice::testing {

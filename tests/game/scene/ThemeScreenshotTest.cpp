@@ -8,11 +8,11 @@
 #include "engine/render/Screenshot.h"
 #include "game/GameController.h"
 #include "game/support/GameFixture.h"
-#include "input/PlayerControl.h"
 #include "persistence/EnumName.h"
 #include "persistence/PlayerBG.h"
 #include "persistence/PlayerDiceTheme.h"
 #include "persistence/SaveManager.h"
+#include "piece/PlayerControl.h"
 
 namespace dice::testing {
 namespace {

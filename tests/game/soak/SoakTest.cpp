@@ -14,7 +14,7 @@
 #include "engine/ui/Button.h"
 #include "game/GameController.h"
 #include "game/support/GameFixture.h"
-#include "input/PlayerControl.h"
+#include "piece/PlayerControl.h"
 #include "tools/Bot.h"
 
 namespace dice::testing {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/UndoPowerUp.h"
 #include "persistence/DiceInfo.h"
 #include "persistence/TileInfo.h"
 
@@ -11,14 +12,14 @@ namespace dice {
 class GameController;
 
 // The Undo power-up: takes back the last successful drop (board, piece and score) for one charge.
-class UndoAbility {
+class UndoAbility : public UndoPowerUp {
 public:
     static constexpr const char* kRefused = "Unable to undo";
 
     explicit UndoAbility(GameController& game) : game_(game) {}
 
     // The Undo button's click.
-    void Undo();
+    void Undo() override;
 
 private:
     struct Snapshot {

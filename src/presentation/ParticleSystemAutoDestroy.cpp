@@ -1,4 +1,4 @@
-#include "input/ParticleSystemAutoDestroy.h"
+#include "presentation/ParticleSystemAutoDestroy.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

@@ -2,7 +2,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/input/PlayerControlFixture.h"
+#include "game/piece/PlayerControlFixture.h"
 #include "tools/Bot.h"
 
 namespace dice::testing {

@@ -2,7 +2,7 @@
 
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/input/PlayerControlFixture.h"
+#include "game/piece/PlayerControlFixture.h"
 #include "persistence/PlayerInfo.h"
 
 namespace dice::testing {

@@ -1,4 +1,4 @@
-#include "input/PlayerControl.h"
+#include "piece/PlayerControl.h"
 
 #include <algorithm>
 #include <optional>
@@ -12,16 +12,14 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/random/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/routine/Tween.h"
 #include "engine/time/Time.h"
-#include "game/GameController.h"
-#include "input/HolderLayout.h"
 #include "input/TouchManager.h"
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
+#include "piece/HolderLayout.h"
 #include "presentation/SoundManager.h"
 
 namespace dice {
@@ -100,7 +98,7 @@ engine::CircleCollider2D* PlayerControl::grabArea() const {
 }
 
 void PlayerControl::Update() {
-    if (!GameController::IsInputEnabled && IsCarried()) ReturnCarriedPiece();
+    if (game && !game->inputGate() && IsCarried()) ReturnCarriedPiece();
 }
 
 void PlayerControl::SetGrabArea(bool enabled) const {
@@ -120,8 +118,7 @@ bool PlayerControl::HitTest(const engine::Touch& eventData, Vector3& worldPoint)
     // would overwrite the undo slots of the real last drop.
     // Nor is a piece still flying in to be taken: a pair's dice are not yet a tile apart, and the fly-in
     // would go on moving a die already handed to a tile.
-    if (!GameController::IsInputEnabled || transform().childCount() == 0) return false;
-    if (const GameController* game = GameController::instance.get(); !game || game->isSpawningPlayDice)
+    if (!game || !game->inputGate() || game->isSpawningPlayDice || transform().childCount() == 0)
         return false;
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return false;
@@ -152,7 +149,7 @@ void PlayerControl::OnTouchDrag(engine::Touch eventData) {
 }
 
 void PlayerControl::TestPlacement() {
-    GameController& game = *GameController::instance;
+    PieceHost& host = *game;
     for (int i = 0; i < pieceDiceCount(); ++i) {
         const Vector3 die = pieceDie(i).position();
         BackgroundTile* tile = Board::instance ? Board::instance->TileAt(engine::Mathf::RoundToInt(die.x),
@@ -160,7 +157,7 @@ void PlayerControl::TestPlacement() {
                                                : nullptr;
         if (!tile) {
             isPlacable = false;
-            game.StopPlacableDiceAnim();
+            host.StopPlacableDiceAnim();
             return;
         }
         tempTile[static_cast<size_t>(i)] = &tile->gameObject();
@@ -170,9 +167,9 @@ void PlayerControl::TestPlacement() {
         isPlacable = !tile->isOccupied &&
                      std::find(tempTile.begin(), taken, tempTile[static_cast<size_t>(i)]) == taken;
         if (!isPlacable) break;
-        game.PlayPlacableDiceAnim(tile->transform().position(), i);
+        host.PlayPlacableDiceAnim(tile->transform().position(), i);
     }
-    if (!isPlacable) game.StopPlacableDiceAnim();
+    if (!isPlacable) host.StopPlacableDiceAnim();
 }
 
 void PlayerControl::OnTouchUp(engine::Touch eventData) {
@@ -182,7 +179,7 @@ void PlayerControl::OnTouchUp(engine::Touch eventData) {
         // Also ends the score routines the previous drop left here; they are over by now in practice.
         StopAllRoutines();
         StartRoutine(ReleaseDice());
-        GameController::instance->StopPlacableDiceAnim();
+        game->StopPlacableDiceAnim();
     } else if (transform().childCount() >= 2) {
         StartRoutine(RotateDice());
     }
@@ -201,7 +198,7 @@ void PlayerControl::ReturnCarriedPiece() {
     StopRoutine(kLiftRoutine);
     isPlacable = false;
     StartRoutine(ReleaseDice());
-    GameController::instance->StopPlacableDiceAnim();
+    game->StopPlacableDiceAnim();
 }
 
 engine::Routine PlayerControl::MovingDice() {
@@ -258,7 +255,7 @@ engine::Routine PlayerControl::ReleaseDice() {
     if (isPlacable) {
         DropDice();
         co_await engine::WaitForSeconds(kSpawnDelay);
-        RequestNextPiece();
+        if (Board::instance) Board::instance->RequestNextPiece();
     } else {
         for (int i = 0; i < pieceDiceCount(); ++i)
             pieceDie(i).setLocalPosition(originDicePos[static_cast<size_t>(i)]);
@@ -282,27 +279,20 @@ engine::Routine PlayerControl::ReleaseDice() {
 }
 
 void PlayerControl::DropDice() {
-    GameController& game = *GameController::instance;
+    PieceHost& host = *game;
     // The undo slots must hold the state before any die leaves the holder.
-    game.SaveJsonUndo();
+    host.SaveJsonUndo();
     const int count = pieceDiceCount();
-    game.isMidGame = true;
-    game.isSpawningPlayDice = true;
+    host.isMidGame = true;
+    host.isSpawningPlayDice = true;
     for (int i = 0; i < count; ++i) {
         // Each tile takes the holder's first die, so the next die moves up to index 0.
         engine::GameObject& die = pieceDie(0).gameObject();
         const Dice* dieLevel = die.GetComponent<Dice>();
-        StartRoutine(game.addScore(dieLevel ? dieLevel->level : 0, 0, Vector3::zero()));
-        game.isSpawningPlayDice = true;
+        StartRoutine(host.addScore(dieLevel ? dieLevel->level : 0, 0, Vector3::zero()));
+        host.isSpawningPlayDice = true;
         tempTile[static_cast<size_t>(i)]->GetComponent<BackgroundTile>()->setDiceToTile(&die);
     }
-}
-
-void PlayerControl::RequestNextPiece() const {
-    // While the board merges, the merge queue asks for the piece once the chain is over.
-    const Board* board = Board::instance.get();
-    if (!board || board->isMerging || transform().childCount() > 0) return;
-    GameController::instance->SpawnPlayDice(board->NextPieceDiceCount());
 }
 
 engine::Routine PlayerControl::UndoPlayDice() { return RestorePlayDice(SaveType::UndoPlayDice); }

@@ -1,4 +1,4 @@
-#include "input/DestroyableDice.h"
+#include "powerups/DestroyableDice.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"

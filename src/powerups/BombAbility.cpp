@@ -1,4 +1,4 @@
-#include "input/BombAbility.h"
+#include "powerups/BombAbility.h"
 
 #include <string>
 
@@ -9,15 +9,14 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/routine/Tween.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "game/ChargeText.h"
 #include "game/GameController.h"
-#include "input/DestroyableDice.h"
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
+#include "powerups/DestroyableDice.h"
 #include "presentation/GameAssets.h"
 #include "presentation/SoundManager.h"
 #include "services/AnalyticsManager.h"
@@ -56,14 +55,12 @@ void BombAbility::BombPhase() {
         game_.StartRoutine(game_.TriggerBombNoticeAnim());
         return;
     }
-    if (InBombPhase()) {
+    if (game_.InBombPhase()) {
         ExitBombPhase();
     } else if (!game_.continueAfterLoss().IsUnderWay()) {
         EnterBombPhase();
     }
 }
-
-bool BombAbility::InBombPhase() const { return GameController::IsInputEnabled.Holds(InputHold::BombPhase); }
 
 bool BombAbility::IsDestroying() const { return static_cast<bool>(destroying_); }
 
@@ -85,7 +82,7 @@ void BombAbility::ExitBombPhase() {
     });
 }
 
-engine::Routine BombAbility::DestroyDie(engine::Ref<engine::GameObject> die, DestroyableDice& picker) {
+engine::Routine BombAbility::DestroyDie(engine::Ref<engine::GameObject> die, engine::Component& picker) {
     if (!die || destroying_) co_return;
     destroying_ = &picker;
     if (AnalyticsManager::instance) AnalyticsManager::instance->LogPowerUp("Bomb");
@@ -125,7 +122,7 @@ engine::Routine BombAbility::DestroyDie(engine::Ref<engine::GameObject> die, Des
     game_.SaveJsonResume();
     const Vector3 blast = die->transform().position();
     scene.Destroy(die.get());
-    PlayDiceBreakParticle(blast);
+    game_.PlayDiceBreakParticle(blast);
     co_await engine::NextFrame();
 }
 
@@ -147,13 +144,6 @@ void BombAbility::EmptyTileOf(const engine::GameObject& die) {
         home->finalTile = nullptr;
         child->SetParent(&home->transform(), true);
     }
-}
-
-void BombAbility::PlayDiceBreakParticle(Vector3 position) {
-    engine::GameObject* burst =
-        game_.scene().Instantiate(game_.diceBreakParticle, position, engine::Quaternion::identity());
-    if (!burst) return;
-    if (auto* effect = burst->GetComponent<engine::ParticleSystem>()) effect->Play();
 }
 
 }  // namespace dice

@@ -1,7 +1,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/input/PlayerControlFixture.h"
+#include "game/piece/PlayerControlFixture.h"
 #include "scene/GameDump.h"
 
 namespace dice::testing {

@@ -1,4 +1,4 @@
-#include "game/InputGate.h"
+#include "input/InputGate.h"
 
 #include <array>
 

@@ -1,19 +1,20 @@
 #pragma once
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
+#include "game/BombPowerUp.h"
 
 namespace dice {
 
-class DestroyableDice;
 class GameController;
 
 // The Bomb power-up: the Bomb button enters the bomb phase, in which every board die can be picked; the
 // picked die is blown up and its tile emptied for one charge. The button pressed again leaves the phase
 // for free.
-class BombAbility {
+class BombAbility : public BombPowerUp {
 public:
     // The wobble's legs: the bomb turns toward each angle in turn, 0.05 s a leg.
     static constexpr float kWobbleDegrees[] = {-10, 10, 10, -10, 10, 10, -10, 10, 10, -10};
@@ -24,16 +25,12 @@ public:
     explicit BombAbility(GameController& game) : game_(game) {}
 
     // The Bomb button's click; also called at the explosion to leave the phase.
-    void BombPhase();
-    // Whether the bomb phase is on: from the press that entered it to the one (or the explosion) that
-    // leaves it. The phase is its hold on the input, whatever panels open and close meanwhile.
-    bool InBombPhase() const;
-    // Whether a picked die is being blown up; a second pick waits for it to end.
-    bool IsDestroying() const;
+    void BombPhase() override;
+    // A second pick waits for the running destruction to end.
+    bool IsDestroying() const override;
 
     // Runs on `picker`, the picked die's own DestroyableDice, and ends with it.
-    engine::Routine DestroyDie(engine::Ref<engine::GameObject> die, DestroyableDice& picker);
-    void PlayDiceBreakParticle(engine::Vector3 position);
+    engine::Routine DestroyDie(engine::Ref<engine::GameObject> die, engine::Component& picker) override;
 
 private:
     void EnterBombPhase();
@@ -42,7 +39,7 @@ private:
     static void EmptyTileOf(const engine::GameObject& die);
 
     GameController& game_;
-    engine::Ref<DestroyableDice> destroying_;
+    engine::Ref<engine::Component> destroying_;
 };
 
 }  // namespace dice

@@ -17,8 +17,8 @@
 #include "engine/ui/Button.h"
 #include "game/GameController.h"
 #include "game/support/GameFixture.h"
-#include "input/PlayerControl.h"
 #include "persistence/SaveManager.h"
+#include "piece/PlayerControl.h"
 #include "tools/RunnerSteps.h"
 
 namespace dice::testing {

@@ -10,6 +10,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
 #include "persistence/SaveType.h"
+#include "piece/PieceHost.h"
 
 namespace engine {
 class CircleCollider2D;
@@ -29,6 +30,10 @@ public:
     static constexpr float kLiftDistance = 0.1f;
 
     static inline engine::Ref<PlayerControl> instance;
+
+    // The game controller as the piece sees it; assigned by the scene builder. Without it every touch is
+    // ignored.
+    engine::Ref<PieceHost> game;
 
     // Where a carried piece sits from the finger: nothing, or about a tile above it with the setting
     // "Piece above finger" on. The drop is decided by where the dice are, never by the finger.
@@ -72,7 +77,6 @@ private:
     void ReturnCarriedPiece();
     void TestPlacement();
     void DropDice();
-    void RequestNextPiece() const;
     void CreateRestoredDie(int level, const engine::Vector3& localPosition);
 
     engine::CircleCollider2D* grabArea() const;

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/input/PlayerControlFixture.h"
+#include "game/piece/PlayerControlFixture.h"
 #include "input/TouchManager.h"
 
 namespace dice::testing {

@@ -1,4 +1,4 @@
-#include "input/UndoAbility.h"
+#include "powerups/UndoAbility.h"
 
 #include <optional>
 #include <vector>
@@ -10,9 +10,9 @@
 #include "game/ChargeText.h"
 #include "game/GameController.h"
 #include "game/ResumeSnapshot.h"
-#include "input/PlayerControl.h"
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
+#include "piece/PlayerControl.h"
 #include "presentation/SoundManager.h"
 #include "services/AnalyticsManager.h"
 
