@@ -4,10 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "../tests/support/StepPlatform.h"
-#include "engine/core/Component.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/routine/Routine.h"
+#include "support/EmptyEngineScene.h"
 
 // Counts heap allocations so the benchmarks can report how many a steady frame makes.
 namespace {
@@ -28,50 +25,13 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-using namespace engine;
-
-struct Spinner : Component {
-    float angle = 0;
-    void Update() override {
-        angle += Time::deltaTime();
-        transform().setLocalRotation(Quaternion::Euler(angle));
-    }
-};
-
-Routine Waiter(int kind) {
-    for (;;) {
-        switch (kind % 4) {
-            case 0:
-                co_await NextFrame();
-                break;
-            case 1:
-                co_await WaitForSeconds(0.25);
-                break;
-            case 2:
-                co_await WaitForSecondsRealtime(0.01);
-                break;
-            default:
-                co_await EndOfFrame();
-                break;
-        }
-    }
-}
-
-// One headless engine frame with 200 scene objects (a third of them updating) and 50 running routines.
+// One headless engine frame of the empty engine scene.
 void BM_EngineFrame(benchmark::State& state) {
-    Time::Reset();
-    testsupport::SceneFixture f;
-    for (int i = 0; i < 200; ++i) {
-        GameObject* o = f.scene.CreateObject("object" + std::to_string(i));
-        if (i % 3 == 0) o->AddComponent<Spinner>();
-    }
-    Component* host = f.scene.CreateObject("host")->AddComponent<Spinner>();
-    for (int i = 0; i < 50; ++i) host->StartRoutine(Waiter(i));
-    f.Frames(120);
+    benchsupport::EmptyEngineScene scene;
     const long before = allocations.load();
     long frames = 0;
     for (auto _ : state) {
-        f.loop.Frame();
+        scene.Frame();
         ++frames;
     }
     state.counters["allocs_per_frame"] =

@@ -23,11 +23,12 @@
 
 namespace benchsupport {
 
-// The game as `dicegame --headless` runs it, over a fresh data folder under the temporary directory
-// (TMPDIR decides the file system, and with it the cost of the saves' fsync).
+// The game as `dicegame --headless` runs it, over a fresh data folder under `parent` (by default the
+// temporary directory: TMPDIR decides the file system, and with it the cost of the saves' fsync).
 class HeadlessGame {
 public:
-    HeadlessGame() : root_(MakeFolder()), data_(root_), preferences_(data_) {
+    explicit HeadlessGame(const std::filesystem::path& parent = std::filesystem::temp_directory_path())
+        : root_(MakeFolder(parent)), data_(root_), preferences_(data_) {
         engine::Log::SetConsoleEnabled(false);
         engine::Time::Reset();
         engine::Random::InitState(1);
@@ -53,8 +54,8 @@ public:
     engine::HeadlessRunner& runner() { return *runner_; }
 
 private:
-    static std::filesystem::path MakeFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dice-bench-XXXXXX").string();
+    static std::filesystem::path MakeFolder(const std::filesystem::path& parent) {
+        std::string pattern = (parent / "dice-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot create a temporary folder");
         return pattern;

@@ -24,9 +24,10 @@ void GameObject::SetActive(bool active) {
     RefreshActiveInHierarchy();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, const ComponentType& type) {
     Component* raw = component.get();
     raw->owner_ = this;
+    raw->type_ = &type;
     components_.push_back(std::move(component));
     scene_.Register(raw);
     if (activeInHierarchy_) scene_.Wake(raw);

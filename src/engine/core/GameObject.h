@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
-class Component;
 class Scene;
 
 // A scene object: a name, a tag, an active flag, a transform and its components. Owned by its Scene.
@@ -41,14 +41,14 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
+        Attach(std::move(component), ComponentType::Of<T>());
         return raw;
     }
 
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+            if (T* typed = c->As<T>()) return typed;
         }
         return nullptr;
     }
@@ -71,7 +71,7 @@ private:
     friend class Scene;
     friend class Transform;
 
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, const ComponentType& type);
     void OnHierarchyChanged();
     void RefreshActiveInHierarchy();
     void RemoveComponent(Component* component);

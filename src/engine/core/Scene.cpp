@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/core/Component.h"
 
@@ -22,6 +23,7 @@ Scene::~Scene() {
     // Routine frames may hold handles into the scene: end them before the objects go.
     routines_.Clear();
     components_.clear();
+    updaters_.clear();
     objects_.clear();
     if (current_ == this) current_ = nullptr;
 }
@@ -140,9 +142,9 @@ void Scene::RunStarts() {
 
 void Scene::RunUpdates() {
     // Components added during this pass have not started, so they first update next frame.
-    const size_t count = components_.size();
+    const size_t count = updaters_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (c && c->started_ && c->live_) c->Update();
     }
 }
@@ -163,12 +165,17 @@ void Scene::FlushDestroyed() {
         }
     }
     if (!any && !componentsHaveGaps_) return;
-    std::erase_if(components_, [](Component* c) { return c == nullptr || c->destroyed_; });
+    const auto gone = [](Component* c) { return c == nullptr || c->destroyed_; };
+    std::erase_if(components_, gone);
+    std::erase_if(updaters_, gone);
     componentsHaveGaps_ = false;
     std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
 }
 
-void Scene::Register(Component* component) { components_.push_back(component); }
+void Scene::Register(Component* component) {
+    components_.push_back(component);
+    if (component->type_->updates()) updaters_.push_back(component);
+}
 
 void Scene::Wake(Component* component) {
     if (buildDepth_ > 0) {
@@ -244,8 +251,10 @@ void Scene::DestroyComponentNow(Component& component) {
     Disable(&component);
     routines_.StopAll(&component);
     if (component.awoken_) component.OnDestroy();
-    auto it = std::find(components_.begin(), components_.end(), &component);
-    if (it != components_.end()) *it = nullptr;
+    for (std::vector<Component*>* list : {&components_, &updaters_}) {
+        auto it = std::find(list->begin(), list->end(), &component);
+        if (it != list->end()) *it = nullptr;
+    }
     componentsHaveGaps_ = true;
     component.owner_->RemoveComponent(&component);
 }

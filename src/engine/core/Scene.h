@@ -77,7 +77,7 @@ public:
     template <class T>
     T* FindComponent() const {
         for (Component* c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c)) return typed;
+            if (T* typed = ComponentAs<T>(c)) return typed;
         }
         return nullptr;
     }
@@ -117,6 +117,8 @@ private:
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // Those of components_ whose class has an Update of its own, in the same order.
+    std::vector<Component*> updaters_;
     bool componentsHaveGaps_ = false;
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
     RoutineScheduler routines_;

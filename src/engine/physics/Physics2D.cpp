@@ -13,7 +13,7 @@ void ForEachHit(Vector2 worldPoint, OnHit hit) {
     const Scene* scene = Scene::Current();
     if (!scene) return;
     for (Component* component : scene->components()) {
-        auto* collider = dynamic_cast<CircleCollider2D*>(component);
+        auto* collider = ComponentAs<CircleCollider2D>(component);
         if (!collider || !collider->enabled() || !collider->gameObject().activeInHierarchy()) continue;
         if (collider->OverlapPoint(worldPoint) && !hit(collider)) return;
     }

@@ -29,7 +29,7 @@ Camera* Camera::main() {
 
 Camera* Camera::FirstIn(const Scene& scene) {
     for (Component* component : scene.components()) {
-        auto* camera = dynamic_cast<Camera*>(component);
+        auto* camera = ComponentAs<Camera>(component);
         if (camera != nullptr && camera->isActiveAndEnabled()) return camera;
     }
     return nullptr;

@@ -58,10 +58,10 @@ void SceneRenderer::Collect(const Scene& scene) {
         const Component* component = components[i];
         if (component == nullptr || !component->isActiveAndEnabled()) continue;
         const uint64_t creation = component->gameObject().creationIndex();
-        if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component)) {
+        if (const auto* sprite = component->As<SpriteRenderer>()) {
             if (sprite->sprite() != nullptr)
                 items_.push_back({sprite->sortingOrder(), creation, i, sprite, nullptr});
-        } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(component)) {
+        } else if (const auto* particles = component->As<ParticleSystem>()) {
             if (!particles->particles().empty()) {
                 items_.push_back({particles->settings.sortingOrder, creation, i, nullptr, particles});
             }

@@ -43,7 +43,7 @@ void GraphicList::CollectCanvases(const Scene& scene) {
     canvases_.clear();
     const auto& components = scene.components();
     for (size_t i = 0; i < components.size(); ++i) {
-        auto* canvas = dynamic_cast<Canvas*>(components[i]);
+        auto* canvas = ComponentAs<Canvas>(components[i]);
         if (!canvas || !canvas->enabled() || !canvas->gameObject().activeInHierarchy()) continue;
         if (!HasCanvasAbove(canvas->gameObject())) canvases_.push_back({canvas, i});
     }
@@ -64,7 +64,7 @@ void GraphicList::Walk(GameObject& object, const RectTransform::Frame& parentFra
     const float scale = Canvas::scaleFactor();
     const float pixelsPerUnit = scale * std::min(std::fabs(frame.scale.x), std::fabs(frame.scale.y));
     for (const auto& component : object.components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        auto* graphic = component->As<Graphic>();
         if (graphic && graphic->enabled()) {
             entries_.push_back(
                 {graphic, frame.rect().Scaled(scale), groupAlpha, blocksRaycasts, pixelsPerUnit});

@@ -83,6 +83,35 @@ TEST_F(SceneTest, ComponentAddedDuringUpdateFirstUpdatesNextFrame) {
     EXPECT_EQ(events, (std::vector<std::string>{"late:start", "a:update", "late:update"}));
 }
 
+// Only classes with an Update are walked each frame; one inherited from a base counts, and a final
+// class is walked whatever it has.
+TEST_F(SceneTest, EveryComponentWithAnUpdateOwnOrInheritedIsUpdatedInCreationOrder) {
+    struct Ticker : Component {
+    protected:
+        void Update() override { events.push_back(gameObject().name() + ":tick"); }
+    };
+    struct InheritedTicker : Ticker {};
+    struct Quiet : Component {};
+    struct FinalTicker final : Component {
+        void Update() override { events.push_back(gameObject().name() + ":final"); }
+    };
+    scene.CreateObject("a")->AddComponent<Quiet>();
+    scene.CreateObject("b")->AddComponent<InheritedTicker>();
+    GameObject* c = scene.CreateObject("c");
+    c->AddComponent<Quiet>();
+    auto* ticker = c->AddComponent<Ticker>();
+    scene.CreateObject("d")->AddComponent<FinalTicker>();
+    scene.CreateObject("e")->AddComponent<Ticker>();
+    f.Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"b:tick", "c:tick", "d:final", "e:tick"}));
+    events.clear();
+    scene.Destroy(ticker);
+    scene.FlushDestroyed();
+    f.Frames(2);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"b:tick", "d:final", "e:tick", "b:tick", "d:final", "e:tick"}));
+}
+
 TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheUpdatePhase) {
     GameObject* parent = scene.CreateObject("parent");
     GameObject* child = scene.CreateObject("child", &parent->transform());
