@@ -6,7 +6,7 @@
 
 #include "../tests/support/StepPlatform.h"
 #include "engine/core/Component.h"
-#include "engine/core/FrameLoop.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/routine/Routine.h"
 
 // Counts heap allocations so the benchmarks can report how many a steady frame makes.

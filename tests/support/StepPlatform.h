@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/Platform.h"
 #include "engine/time/Time.h"
 

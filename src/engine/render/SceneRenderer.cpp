@@ -6,11 +6,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/OverlayDrawer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/IdleWork.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 
 using namespace engine;

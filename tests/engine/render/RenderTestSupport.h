@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "engine/assets/Image.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/render/Screen.h"
 
 namespace rendertest {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/input/Touch.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/RenderTestSupport.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
