@@ -59,7 +59,6 @@ Routine Waiter(int kind) {
 
 // One headless engine frame with 200 scene objects (a third of them updating) and 50 running routines.
 void BM_EngineFrame(benchmark::State& state) {
-    Time::Reset();
     testsupport::SceneFixture f;
     for (int i = 0; i < 200; ++i) {
         GameObject* o = f.scene.CreateObject("object" + std::to_string(i));

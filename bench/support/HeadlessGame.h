@@ -12,10 +12,9 @@
 #include "engine/log/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/headless/HeadlessRunner.h"
-#include "engine/random/Random.h"
+#include "engine/state/EngineScope.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/PreferenceStore.h"
-#include "engine/time/Time.h"
 #include "persistence/PlayerInfo.h"
 #include "scene/GameScene.h"
 #include "scene/GameStorage.h"
@@ -23,14 +22,13 @@
 
 namespace benchsupport {
 
-// The game as `dicegame --headless` runs it, over a fresh data folder under the temporary directory
-// (TMPDIR decides the file system, and with it the cost of the saves' fsync).
+// The game as `dicegame --headless` runs it, on an engine state of its own and over a fresh data folder
+// under the temporary directory (TMPDIR decides the file system, and with it the cost of the saves'
+// fsync).
 class HeadlessGame {
 public:
     HeadlessGame() : root_(MakeFolder()), data_(root_), preferences_(data_) {
         engine::Log::SetConsoleEnabled(false);
-        engine::Time::Reset();
-        engine::Random::InitState(1);
         data_.Open();
         preferences_.Load();
         dice::GameStorage::Bind(data_, preferences_);
@@ -45,7 +43,6 @@ public:
         runner_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
-        engine::Log::SetConsoleEnabled(true);
     }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
@@ -60,6 +57,7 @@ private:
         return pattern;
     }
 
+    engine::EngineScope engine_;
     std::filesystem::path root_;
     engine::DataDirectory data_;
     engine::PreferenceStore preferences_;

@@ -39,7 +39,7 @@ void SceneRenderer::Render(Scene& scene, Renderer2D& renderer) {
         return item.sortingOrder < kAboveOverlayOrder;
     });
     if (camera != nullptr) DrawItems(items_.begin(), firstAbove, *camera, renderer);
-    if (overlay_ != nullptr) overlay_->Draw(scene, renderer);
+    if (OverlayDrawer* drawer = overlay()) drawer->Draw(scene, renderer);
     if (camera != nullptr) DrawItems(firstAbove, items_.end(), *camera, renderer);
 }
 

@@ -1,23 +1,25 @@
 #pragma once
 
+#include "engine/state/EngineState.h"
+
 namespace engine {
 
 // Size of the drawable area in pixels, as the platform last reported it.
 class Screen {
 public:
-    static int width() { return width_; }
-    static int height() { return height_; }
+    static int width() { return size().width; }
+    static int height() { return size().height; }
     static float aspect() {
-        return height_ > 0 ? static_cast<float>(width_) / static_cast<float>(height_) : 1.0f;
+        const EngineState::ScreenSize& s = size();
+        return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.0f;
     }
     static void SetSize(int width, int height) {
-        width_ = width > 0 ? width : 1;
-        height_ = height > 0 ? height : 1;
+        size().width = width > 0 ? width : 1;
+        size().height = height > 0 ? height : 1;
     }
 
 private:
-    static inline int width_ = 1080;
-    static inline int height_ = 1920;
+    static EngineState::ScreenSize& size() { return EngineState::current().screen; }
 };
 
 }  // namespace engine

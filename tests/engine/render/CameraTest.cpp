@@ -29,7 +29,6 @@ protected:
         camera->setOrthographicSize(c.orthographicSize);
     }
 
-    rendertest::ScreenGuard screen;
     testsupport::SceneFixture f;
     Camera* camera = nullptr;
 };

@@ -26,17 +26,6 @@ inline engine::Image SolidImage(int width, int height, Rgba colour = {255, 255, 
     return image;
 }
 
-// Puts the Screen size back after a test that changes it.
-class ScreenGuard {
-public:
-    ScreenGuard() : width_(engine::Screen::width()), height_(engine::Screen::height()) {}
-    ~ScreenGuard() { engine::Screen::SetSize(width_, height_); }
-
-private:
-    int width_;
-    int height_;
-};
-
 // An RGBA surface with SDL's software renderer on it, for drawing through Renderer2D directly.
 class SoftwareTarget {
 public:

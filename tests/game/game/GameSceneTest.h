@@ -53,16 +53,8 @@ protected:
         if (HasFatalFailure()) return;
         ResetProcessStatics();
         engine::Random::InitState(11);
-        engine::Screen::SetSize(1080, 1920);
         engine::Log::SetConsoleEnabled(false);
-        engine::Log::ClearCapture();
         scene().SetBuilder([](engine::Scene& s) { Build(s); });
-    }
-
-    void TearDown() override {
-        engine::Screen::SetSize(1080, 1920);
-        engine::Log::SetConsoleEnabled(true);
-        engine::Log::ClearCapture();
     }
 
     // A launch of the app: the scene loads and the opening board settles until the menu works.
