@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "engine/state/EngineScope.h"
 #include "engine/storage/DataDirectory.h"
 
 namespace {
@@ -16,7 +17,8 @@ namespace fs = std::filesystem;
 
 const std::string kBoard(1026, '0');
 
-// A data folder of its own under the system's temporary folder, removed afterwards.
+// A data folder of its own under the system's temporary folder, removed afterwards, on a quiet engine
+// state of its own.
 class Folder {
 public:
     Folder() {
@@ -27,12 +29,11 @@ public:
     ~Folder() {
         std::error_code ignored;
         fs::remove_all(path_, ignored);
-        engine::Log::SetConsoleEnabled(true);
-        engine::Log::ClearCapture();
     }
     const fs::path& path() const { return path_; }
 
 private:
+    engine::EngineScope engine_;
     fs::path path_;
 };
 

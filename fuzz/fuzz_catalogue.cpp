@@ -2,9 +2,9 @@
 // an entry, and every die face is named after its level.
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/SpriteLibrary.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteLibrary.h"
 #include "presentation/GameAssets.h"
 #include "support/Fuzz.h"
 

@@ -12,10 +12,9 @@
 #include "engine/log/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/headless/HeadlessRunner.h"
-#include "engine/random/Random.h"
+#include "engine/state/EngineScope.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/PreferenceStore.h"
-#include "engine/time/Time.h"
 #include "persistence/PlayerInfo.h"
 #include "scene/GameScene.h"
 #include "scene/GameStorage.h"
@@ -23,15 +22,14 @@
 
 namespace benchsupport {
 
-// The game as `dicegame --headless` runs it, over a fresh data folder under `parent` (by default the
-// temporary directory: TMPDIR decides the file system, and with it the cost of the saves' fsync).
+// The game as `dicegame --headless` runs it, on an engine state of its own and over a fresh data folder
+// under `parent` (by default the temporary directory: TMPDIR decides the file system, and with it the cost
+// of the saves' fsync).
 class HeadlessGame {
 public:
     explicit HeadlessGame(const std::filesystem::path& parent = std::filesystem::temp_directory_path())
         : root_(MakeFolder(parent)), data_(root_), preferences_(data_) {
         engine::Log::SetConsoleEnabled(false);
-        engine::Time::Reset();
-        engine::Random::InitState(1);
         data_.Open();
         preferences_.Load();
         dice::GameStorage::Bind(data_, preferences_);
@@ -46,7 +44,6 @@ public:
         runner_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
-        engine::Log::SetConsoleEnabled(true);
     }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
@@ -61,6 +58,7 @@ private:
         return pattern;
     }
 
+    engine::EngineScope engine_;
     std::filesystem::path root_;
     engine::DataDirectory data_;
     engine::PreferenceStore preferences_;

@@ -4,8 +4,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ChargeText.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/input/Touch.h"
+#include "engine/state/Touch.h"
 
 namespace dice {
 

@@ -5,10 +5,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/input/Touch.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
+#include "engine/state/Touch.h"
 #include "persistence/SaveType.h"
 #include "piece/PieceHost.h"
 

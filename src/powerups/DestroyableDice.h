@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/input/Touch.h"
+#include "engine/state/Touch.h"
 
 namespace dice {
 

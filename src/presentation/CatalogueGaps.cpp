@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/SpriteLibrary.h"
+#include "engine/render/SpriteLibrary.h"
 #include "presentation/GameAssets.h"
 #include "presentation/Templates.h"
 

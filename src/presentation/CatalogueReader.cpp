@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/assets/SpriteLibrary.h"
 #include "engine/log/Log.h"
+#include "engine/render/SpriteLibrary.h"
 #include "presentation/GameAssets.h"
 #include "presentation/SoundSynth.h"
 

@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "engine/assets/Resources.h"
-#include "engine/assets/SpriteLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/render/SpriteLibrary.h"
 #include "presentation/CatalogueGaps.h"
 #include "presentation/CatalogueReader.h"
 #include "presentation/Templates.h"

@@ -1,8 +1,8 @@
 #include "presentation/Templates.h"
 
 #include "board/Dice.h"
-#include "engine/assets/SpriteLibrary.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -1,7 +1,7 @@
 #include "scene/HudBuilder.h"
 
-#include "engine/assets/SpriteLibrary.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"

@@ -1,8 +1,8 @@
 #include "scene/UiFactory.h"
 
-#include "engine/assets/SpriteLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/Platform.h"
-#include "engine/time/Time.h"
+#include "engine/state/EngineScope.h"
 
 namespace testsupport {
 
@@ -30,9 +30,10 @@ public:
     void Render(engine::Scene&) override { ++rendered; }
 };
 
-// A scene, a step platform and a frame loop, with the clock reset so every test starts at frame 0.
+// A scene, a step platform and a frame loop on an engine state of their own, so every test starts at
+// frame 0 with no touches down and an empty log capture. The state comes first: it outlives the scene.
 struct SceneFixture {
-    SceneFixture() { engine::Time::Reset(); }
+    engine::EngineScope engine;
     engine::Scene scene;
     StepPlatform platform;
     engine::FrameLoop loop{scene, platform};

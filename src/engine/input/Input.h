@@ -1,28 +1,26 @@
 #pragma once
 
-#include <array>
 #include <span>
 
-#include "engine/input/Touch.h"
+#include "engine/state/EngineState.h"
 
 namespace engine {
 
 // The touches of the current frame, as the platform reported them.
 class Input {
 public:
-    static constexpr int kMaxTouches = 10;
+    static constexpr int kMaxTouches = EngineState::kMaxTouches;
 
-    static int touchCount() { return count_; }
+    static int touchCount() { return touches().count; }
     // Index 0 to touchCount() - 1; anything else gives a default touch.
     static Touch GetTouch(int index);
 
     // Platform side: replaces the touches of this frame (extra ones beyond kMaxTouches are dropped).
     static void SetTouches(std::span<const Touch> touches);
-    static void Clear() { count_ = 0; }
+    static void Clear() { touches().count = 0; }
 
 private:
-    static inline std::array<Touch, kMaxTouches> touches_{};
-    static inline int count_ = 0;
+    static EngineState::Touches& touches() { return EngineState::current().touches; }
 };
 
 }  // namespace engine

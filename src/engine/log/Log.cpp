@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace engine {
 namespace {
@@ -27,7 +28,7 @@ int CountWhere(const std::vector<Log::Entry>& entries, Predicate predicate) {
 
 const std::vector<Log::Entry>& Log::Captured() {
     DropOverflow();
-    return captured_;
+    return capture().entries;
 }
 
 int Log::Count(Level level, std::string_view text) {
@@ -40,7 +41,8 @@ int Log::Count(Level level) {
 }
 
 void Log::Write(Level level, std::string_view text) {
-    if (consoleEnabled_) {
+    EngineState::LogCapture& log = capture();
+    if (log.consoleEnabled) {
         // One write per line, so lines from the game and from SDL never interleave mid-line.
         std::string line = "[" + std::string(LevelName(level)) + "] ";
         line.append(text);
@@ -49,13 +51,14 @@ void Log::Write(Level level, std::string_view text) {
     }
     // Dropping old entries one by one would shift the whole capture on every line once it is full; letting
     // it grow to twice the limit and dropping in bulk keeps each line cheap.
-    if (captured_.size() >= 2 * kCaptureLimit) DropOverflow();
-    captured_.push_back({level, std::string(text)});
+    if (log.entries.size() >= 2 * kCaptureLimit) DropOverflow();
+    log.entries.push_back({level, std::string(text)});
 }
 
 void Log::DropOverflow() {
-    if (captured_.size() <= kCaptureLimit) return;
-    captured_.erase(captured_.begin(), captured_.end() - static_cast<std::ptrdiff_t>(kCaptureLimit));
+    std::vector<Entry>& entries = capture().entries;
+    if (entries.size() <= kCaptureLimit) return;
+    entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(kCaptureLimit));
 }
 
 }  // namespace engine

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/state/EngineState.h"
 
 namespace engine {
 
@@ -11,11 +12,8 @@ namespace engine {
 // read. Called from the main thread only.
 class Log {
 public:
-    enum class Level { Info, Warning, Error };
-    struct Entry {
-        Level level;
-        std::string text;
-    };
+    using Level = LogLevel;
+    using Entry = LogEntry;
     // A bot playing for hours must not grow memory without end, so only the newest entries are kept.
     static constexpr std::size_t kCaptureLimit = 10000;
 
@@ -25,19 +23,17 @@ public:
 
     // At most the newest kCaptureLimit entries, oldest first.
     static const std::vector<Entry>& Captured();
-    static void ClearCapture() { captured_.clear(); }
+    static void ClearCapture() { capture().entries.clear(); }
     // Entries of the level with exactly this text.
     static int Count(Level level, std::string_view text);
     // Entries of the level, whatever their text.
     static int Count(Level level);
-    static void SetConsoleEnabled(bool enabled) { consoleEnabled_ = enabled; }
+    static void SetConsoleEnabled(bool enabled) { capture().consoleEnabled = enabled; }
 
 private:
     static void Write(Level level, std::string_view text);
     static void DropOverflow();
-
-    static inline std::vector<Entry> captured_;
-    static inline bool consoleEnabled_ = true;
+    static EngineState::LogCapture& capture() { return EngineState::current().log; }
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <random>
 
+#include "engine/state/EngineState.h"
+
 namespace engine {
 
 // The game's one random generator. Results depend only on the seed, never on the standard library:
@@ -22,8 +24,7 @@ public:
     static float MapToRange(std::uint32_t bits, float min, float max);
 
 private:
-    // Fixed until the app seeds it (from the clock, or from --seed), so tests start alike.
-    static inline std::mt19937 generator_{1};
+    static std::mt19937& generator() { return EngineState::current().random; }
 };
 
 }  // namespace engine

@@ -6,11 +6,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/OverlayDrawer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -39,7 +39,7 @@ void SceneRenderer::Render(Scene& scene, Renderer2D& renderer) {
         return item.sortingOrder < kAboveOverlayOrder;
     });
     if (camera != nullptr) DrawItems(items_.begin(), firstAbove, *camera, renderer);
-    if (overlay_ != nullptr) overlay_->Draw(scene, renderer);
+    if (OverlayDrawer* drawer = overlay()) drawer->Draw(scene, renderer);
     if (camera != nullptr) DrawItems(firstAbove, items_.end(), *camera, renderer);
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/state/EngineState.h"
+
 namespace engine {
 
 class Camera;
@@ -24,8 +26,8 @@ public:
 
     // One overlay for every scene renderer (the UI); nullptr removes it. The drawer must unregister
     // itself before it goes away.
-    static void SetOverlay(OverlayDrawer* overlay) { overlay_ = overlay; }
-    static OverlayDrawer* overlay() { return overlay_; }
+    static void SetOverlay(OverlayDrawer* overlay) { EngineState::current().overlay = overlay; }
+    static OverlayDrawer* overlay() { return EngineState::current().overlay; }
 
 private:
     struct Item {
@@ -42,8 +44,6 @@ private:
                    const Camera& camera, Renderer2D& renderer) const;
     void DrawSprite(const SpriteRenderer& sprite, const Camera& camera, Renderer2D& renderer) const;
     void DrawParticles(const ParticleSystem& system, const Camera& camera, Renderer2D& renderer) const;
-
-    static inline OverlayDrawer* overlay_ = nullptr;
 
     // Reused every frame so the steady state does not allocate.
     std::vector<Item> items_;

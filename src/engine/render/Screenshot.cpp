@@ -10,9 +10,9 @@
 #include <stb_image_write.h>
 
 #include "engine/log/Log.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 

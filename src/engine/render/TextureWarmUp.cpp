@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/assets/SpriteLibrary.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/render/SpriteLibrary.h"
 
 namespace engine {
 

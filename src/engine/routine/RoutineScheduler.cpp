@@ -58,7 +58,7 @@ void RoutineScheduler::ResumeTimed() {
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-    ++Wait::endOfFramePasses;
+    ++Wait::endOfFramePasses();
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         const Entry& e = entries_[i];
@@ -173,7 +173,7 @@ bool RoutineScheduler::Due(const Wait& wait, bool endOfFramePass) const {
         case Wait::Kind::RealSeconds:
             return !endOfFramePass && laterFrame && Time::realtimeSinceStartup() >= wait.until;
         case Wait::Kind::EndOfFrame:
-            return endOfFramePass && wait.endOfFramePass < Wait::endOfFramePasses;
+            return endOfFramePass && wait.endOfFramePass < Wait::endOfFramePasses();
         case Wait::Kind::None:
         case Wait::Kind::Routine:
             return false;

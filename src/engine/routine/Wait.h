@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/routine/Coroutine.h"
+#include "engine/state/EngineState.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -22,8 +23,8 @@ struct Wait {
 
     static Wait ForRoutine(uint64_t id) { return {Kind::Routine, Time::frameCount(), 0, id, 0}; }
 
-    // Counts end-of-frame passes; the scheduler advances it as each pass begins.
-    static inline uint64_t endOfFramePasses = 0;
+    // End-of-frame passes so far; the scheduler advances the count as each pass begins.
+    static uint64_t& endOfFramePasses() { return EngineState::current().endOfFramePasses; }
 };
 
 namespace detail {
@@ -41,7 +42,7 @@ struct WaitAwaiter {
         w.frame = Time::frameCount();
         if constexpr (K == Wait::Kind::Seconds) w.until = Time::time() + seconds;
         if constexpr (K == Wait::Kind::RealSeconds) w.until = Time::realtimeSinceStartup() + seconds;
-        if constexpr (K == Wait::Kind::EndOfFrame) w.endOfFramePass = Wait::endOfFramePasses;
+        if constexpr (K == Wait::Kind::EndOfFrame) w.endOfFramePass = Wait::endOfFramePasses();
     }
     void await_resume() const noexcept {}
 };

@@ -1,7 +1,7 @@
 #include "engine/ui/UIRenderer.h"
 
-#include "engine/platform/Screen.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

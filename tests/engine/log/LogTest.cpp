@@ -3,20 +3,14 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "support/QuietEngineScope.h"
 
 namespace engine {
 namespace {
 
 class LogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::ClearCapture();
-        Log::SetConsoleEnabled(false);
-    }
-    void TearDown() override {
-        Log::SetConsoleEnabled(true);
-        Log::ClearCapture();
-    }
+    testsupport::QuietEngineScope engine_;
 };
 
 TEST_F(LogTest, EachLevelWritesItsPrefixedLineToStderrAndToTheCapture) {

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/IdleWork.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/Screen.h"
+#include "engine/state/EngineScope.h"
 #include "engine/time/Time.h"
 
 using namespace engine;
@@ -32,15 +33,11 @@ protected:
 
 class HeadlessPlatformTest : public ::testing::Test {
 protected:
-    void SetUp() override { Time::Reset(); }
-    void TearDown() override {
-        Screen::SetSize(HeadlessPlatform::kDefaultWidth, HeadlessPlatform::kDefaultHeight);
-    }
-
     void Frames(int n) {
         for (int i = 0; i < n; ++i) loop.Frame();
     }
 
+    EngineScope engine;
     Scene scene;
     HeadlessPlatform platform;
     FrameLoop loop{scene, platform};
@@ -55,7 +52,7 @@ TEST_F(HeadlessPlatformTest, TheFixedStepDrivesTheClock) {
     const Case cases[] = {{HeadlessPlatform::kDefaultStep, 60, 1.0}, {0.1, 10, 1.0}, {0.25, 6, 1.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        Time::Reset();
+        const EngineScope freshClock;
         platform.SetStep(c.step);
         Frames(c.frames);
         EXPECT_EQ(Time::frameCount(), static_cast<uint64_t>(c.frames));

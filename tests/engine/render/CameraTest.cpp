@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTestSupport.h"
+#include "engine/render/Screen.h"
 #include "support/StepPlatform.h"
 
 using namespace engine;
@@ -29,7 +29,6 @@ protected:
         camera->setOrthographicSize(c.orthographicSize);
     }
 
-    rendertest::ScreenGuard screen;
     testsupport::SceneFixture f;
     Camera* camera = nullptr;
 };

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "engine/assets/Image.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/render/Screen.h"
 
 namespace rendertest {
 
@@ -25,17 +25,6 @@ inline engine::Image SolidImage(int width, int height, Rgba colour = {255, 255, 
         image.pixels.insert(image.pixels.end(), colour.begin(), colour.end());
     return image;
 }
-
-// Puts the Screen size back after a test that changes it.
-class ScreenGuard {
-public:
-    ScreenGuard() : width_(engine::Screen::width()), height_(engine::Screen::height()) {}
-    ~ScreenGuard() { engine::Screen::SetSize(width_, height_); }
-
-private:
-    int width_;
-    int height_;
-};
 
 // An RGBA surface with SDL's software renderer on it, for drawing through Renderer2D directly.
 class SoftwareTarget {

@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/StepPlatform.h"
@@ -64,8 +65,6 @@ protected:
 };
 
 TEST_F(SceneRendererTest, ScreenshotPngHasTheSpriteInTheMiddleAndTheBackgroundInTheCorners) {
-    rendertest::ScreenGuard screen;
-    Screen::SetSize(1080, 1920);
     AddSprite("red", kRed);
     const auto file = std::filesystem::path(::testing::TempDir()) / "render-test" / "shot.png";
     std::filesystem::remove(file);
@@ -221,7 +220,6 @@ TEST_F(SceneRendererTest, OverlayIsDrawnOverTheWorld) {
     FillingOverlay overlay;
     SceneRenderer::SetOverlay(&overlay);
     const Image image = Capture();
-    SceneRenderer::SetOverlay(nullptr);
     EXPECT_EQ(PixelAt(image, 32, 32), kGreen);
     EXPECT_EQ(PixelAt(image, 45, 45), kRed);
 }
@@ -234,7 +232,6 @@ TEST_F(SceneRendererTest, SpritesFromTheAboveOverlayOrderOnAreDrawnOverTheOverla
     EXPECT_EQ(PixelAt(Capture(), 32, 32), kGreen);
     AddSprite("carried", kBlue, SceneRenderer::kAboveOverlayOrder);
     const Image image = Capture();
-    SceneRenderer::SetOverlay(nullptr);
     EXPECT_EQ(PixelAt(image, 32, 32), kBlue);
 }
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "engine/assets/SpriteLibrary.h"
 #include "engine/render/RenderTestSupport.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/render/TextureWarmUp.h"
 
 using namespace engine;

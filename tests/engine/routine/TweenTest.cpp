@@ -5,6 +5,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/routine/Tween.h"
+#include "engine/state/EngineScope.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -78,10 +79,14 @@ TEST(TweenTest, EveryStepEqualsTheHandWrittenLoopItReplaced) {
             for (const auto& frames : kFrameTimes) {
                 SCOPED_TRACE(c.loop);
                 SCOPED_TRACE(scale);
-                Time::Reset();
-                Time::setTimeScale(scale);
-                const std::vector<float> expected = HandWritten(frames, c.duration, c.checkAfter, c.factor);
-                Time::Reset();
+                // Each loop runs on a clock of its own, from frame 0.
+                std::vector<float> expected;
+                {
+                    const EngineScope clock;
+                    Time::setTimeScale(scale);
+                    expected = HandWritten(frames, c.duration, c.checkAfter, c.factor);
+                }
+                const EngineScope clock;
                 Time::setTimeScale(scale);
                 const auto check = c.checkAfter ? Tween::Check::AfterEachStep : Tween::Check::BeforeEachStep;
                 // Exact: the dumps and the saves must not move by a float step.
@@ -89,11 +94,10 @@ TEST(TweenTest, EveryStepEqualsTheHandWrittenLoopItReplaced) {
             }
         }
     }
-    Time::Reset();
 }
 
 TEST(TweenTest, AFinishedTweenMakesNoStepUnlessItChecksAfterEachStep) {
-    Time::Reset();
+    const EngineScope clock;
     Time::BeginFrame(1.0 / 60);
     Tween before(0.1f, Tween::Ease::Progress(), Tween::Check::BeforeEachStep, 0.1f);
     EXPECT_FALSE(before.Next());
@@ -102,11 +106,10 @@ TEST(TweenTest, AFinishedTweenMakesNoStepUnlessItChecksAfterEachStep) {
     EXPECT_FALSE(after.Next());
     // A tween carried on from an earlier one keeps counting from where that one stopped.
     EXPECT_FLOAT_EQ(after.elapsed(), 0.1f + 1.0f / 60);
-    Time::Reset();
 }
 
 TEST(TweenTest, WhilePausedTheStepsMakeNoProgress) {
-    Time::Reset();
+    const EngineScope clock;
     Time::setTimeScale(0);
     Tween open(0.2f);
     for (int frame = 0; frame < 100; ++frame) {
@@ -114,7 +117,6 @@ TEST(TweenTest, WhilePausedTheStepsMakeNoProgress) {
         ASSERT_TRUE(open.Next());
         EXPECT_EQ(open.factor(), 0.0f);
     }
-    Time::Reset();
 }
 
 }  // namespace

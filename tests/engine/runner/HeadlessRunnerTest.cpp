@@ -13,10 +13,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Screen.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/state/EngineScope.h"
 #include "engine/storage/JsonText.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -53,12 +54,8 @@ json ReadJson(const std::filesystem::path& file) {
 class HeadlessRunnerTest : public ::testing::Test {
 protected:
     HeadlessRunnerTest() {
-        Time::Reset();
         scene.SetBuilder([this](Scene& s) { Build(s); });
         scene.Load();
-    }
-    ~HeadlessRunnerTest() override {
-        Screen::SetSize(HeadlessPlatform::kDefaultWidth, HeadlessPlatform::kDefaultHeight);
     }
 
     // A camera of half height 5 on a 1080 x 1920 screen: 192 pixels a unit, world (0, 0) at the centre.
@@ -89,6 +86,7 @@ protected:
         return runner.RunScript(in, errors);
     }
 
+    EngineScope engine;
     Scene scene;
     HeadlessPlatform platform;
     HeadlessRunner runner{scene, platform};
@@ -109,7 +107,7 @@ TEST_F(HeadlessRunnerTest, FramesAndSecondsRunWholeFixedSteps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        Time::Reset();
+        const EngineScope freshClock;
         EXPECT_EQ(Run(c.script), HeadlessRunner::kExitOk) << errors.str();
         EXPECT_EQ(Time::frameCount(), c.frames);
     }
@@ -245,7 +243,7 @@ TEST_F(HeadlessRunnerTest, AMalformedLineStopsTheRunNamingTheLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bad.substr(0, 80));
-        Time::Reset();
+        const EngineScope freshClock;
         const std::string script = "{\"frames\": 2}\n\n" + c.bad + "\n{\"frames\": 5}\n";
         EXPECT_EQ(Run(script), HeadlessRunner::kExitMalformed);
         EXPECT_EQ(errors.str(), "script line 3: " + c.message + "\n");
@@ -266,7 +264,7 @@ TEST_F(HeadlessRunnerTest, AStepThatFailsAtRunTimeStopsTheRunWithItsOwnCode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        Time::Reset();
+        const EngineScope freshClock;
         const std::string script = "{\"frames\": 2}\n" + std::string(c.step) + "\n{\"frames\": 5}\n";
         EXPECT_EQ(Run(script), HeadlessRunner::kExitFailed);
         EXPECT_EQ(errors.str(), "script line 2: " + std::string(c.message) + "\n");
@@ -358,7 +356,7 @@ TEST_F(HeadlessRunnerTest, ScriptsAreReadFromRegularFilesAndPipesOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.string());
-        Time::Reset();
+        const EngineScope freshClock;
         std::ostringstream fileErrors;
         EXPECT_EQ(runner.RunScriptFile(c.file, fileErrors), c.code);
         EXPECT_EQ(fileErrors.str(), c.errors);

@@ -11,24 +11,15 @@
 
 #include "engine/log/Log.h"
 #include "engine/storage/DataDirectory.h"
+#include "support/QuietEngineScope.h"
 #include "support/TempDir.h"
 
 namespace engine {
 
-// A fresh, empty folder per test, removed afterwards; the console stays quiet because these tests
+// A fresh, empty folder per test, removed afterwards, on a quiet engine state of its own: these tests
 // provoke errors on purpose and read them from the log capture.
 class StorageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::ClearCapture();
-        Log::SetConsoleEnabled(false);
-    }
-
-    void TearDown() override {
-        Log::SetConsoleEnabled(true);
-        Log::ClearCapture();
-    }
-
     static void PutFile(const std::filesystem::path& file, std::string_view bytes) {
         std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
@@ -49,6 +40,7 @@ protected:
         return found == captured.rend() ? std::string() : found->text;
     }
 
+    testsupport::QuietEngineScope engine_;
     testsupport::TempDir temp_{"dice-storage"};
     const std::filesystem::path& root_ = temp_.path();
 };

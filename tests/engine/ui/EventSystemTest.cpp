@@ -263,8 +263,6 @@ protected:
 
 TEST(EventSystemPointerTest, PointerOverUIHoldsForAPressThatBeganOnTheUI) {
     testsupport::SceneFixture f;
-    rendertest::ScreenGuard guard;
-    Screen::SetSize(1080, 1920);
     auto* probe = f.scene.CreateObject("probe")->AddComponent<PointerProbe>();
     GameObject* canvas = f.scene.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();

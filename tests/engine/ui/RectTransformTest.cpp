@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "engine/math/Quaternion.h"
+#include "engine/render/Screen.h"
+#include "engine/state/EngineScope.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITestSupport.h"
@@ -36,7 +38,7 @@ const ScreenCase kScreens[] = {
 };
 
 TEST(CanvasTest, ScaleFitsTheReferenceAndTheCanvasTakesTheSpareRoom) {
-    rendertest::ScreenGuard guard;
+    const EngineScope engine;
     for (const ScreenCase& s : kScreens) {
         SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
         Screen::SetSize(s.width, s.height);

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/input/Touch.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/RenderTestSupport.h"
+#include "engine/render/Screen.h"
+#include "engine/state/Touch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -64,9 +64,6 @@ public:
 
     engine::GameObject* canvas = nullptr;
     engine::EventSystem* events = nullptr;
-
-private:
-    rendertest::ScreenGuard screenGuard_;
 };
 
 }  // namespace uitest

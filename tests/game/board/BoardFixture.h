@@ -64,13 +64,7 @@ protected:
         PlayerInfo::highScore = 0;
         engine::Random::InitState(7);
         engine::Log::SetConsoleEnabled(false);
-        engine::Log::ClearCapture();
         BuildScene();
-    }
-
-    void TearDown() override {
-        engine::Log::SetConsoleEnabled(true);
-        engine::Log::ClearCapture();
     }
 
     static engine::Template TileTemplate() {

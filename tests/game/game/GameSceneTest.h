@@ -15,9 +15,9 @@
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "engine/platform/Screen.h"
 #include "engine/random/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/PreferenceStore.h"
@@ -56,16 +56,8 @@ protected:
         if (HasFatalFailure()) return;
         ResetProcessStatics();
         engine::Random::InitState(11);
-        engine::Screen::SetSize(1080, 1920);
         engine::Log::SetConsoleEnabled(false);
-        engine::Log::ClearCapture();
         scene().SetBuilder([](engine::Scene& s) { Build(s); });
-    }
-
-    void TearDown() override {
-        engine::Screen::SetSize(1080, 1920);
-        engine::Log::SetConsoleEnabled(true);
-        engine::Log::ClearCapture();
     }
 
     // A launch of the app: the scene loads and the opening board settles until the menu works.

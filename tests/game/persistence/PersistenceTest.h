@@ -15,6 +15,7 @@
 #include "game/support/ProcessStatics.h"
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
+#include "support/QuietEngineScope.h"
 #include "support/TempDir.h"
 
 namespace dice::testing {
@@ -27,13 +28,6 @@ protected:
         BindStorage(root_, directory_, store_);
         if (HasFatalFailure()) return;
         ResetProcessStatics();
-        engine::Log::SetConsoleEnabled(false);
-        engine::Log::ClearCapture();
-    }
-
-    void TearDown() override {
-        engine::Log::SetConsoleEnabled(true);
-        engine::Log::ClearCapture();
     }
 
     // What reached the disk: the saves are written at the end of a frame, or by a flush as here.
@@ -57,6 +51,7 @@ protected:
         return engine::Log::Count(engine::Log::Level::Warning, text);
     }
 
+    testsupport::QuietEngineScope engine_;
     testsupport::TempDir temp_{"dice-persistence"};
     const std::filesystem::path& root_ = temp_.path();
     std::optional<engine::DataDirectory> directory_;

@@ -30,12 +30,6 @@ protected:
     void SetUp() override {
         engine::AudioMixer::Get().StopAll();
         engine::Log::SetConsoleEnabled(false);
-        engine::Log::ClearCapture();
-    }
-
-    void TearDown() override {
-        engine::Log::SetConsoleEnabled(true);
-        engine::Log::ClearCapture();
     }
 
     int ObjectsNamed(const std::string& name) const {

@@ -155,7 +155,6 @@ class MissingSoundTest : public PlayerControlFixture {};
 
 // Turning a pair with no "RotateDice" entry: the two lines naming it, no sound, and the pair still turns.
 TEST_F(MissingSoundTest, TurningWithoutARotateEntryIsSilentAndReportedTwice) {
-    engine::Log::SetConsoleEnabled(false);
     StartNewGame();
     Arrange(Levels(kSide, std::vector<int>(kSide, 0)), {2, 1});
     std::erase_if(GameAssets::instance()->soundAudioClips,
@@ -170,7 +169,6 @@ TEST_F(MissingSoundTest, TurningWithoutARotateEntryIsSilentAndReportedTwice) {
     EXPECT_EQ(engine::AudioMixer::Get().playingCount(), 0);
     WaitForPiece();
     EXPECT_NE(DiceLocal(), before) << "the pair did not turn";
-    engine::Log::SetConsoleEnabled(true);
 }
 
 }  // namespace

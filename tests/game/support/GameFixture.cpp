@@ -6,16 +6,12 @@
 #include "board/Board.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Input.h"
-#include "engine/log/Log.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "engine/platform/Screen.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/headless/HeadlessRunner.h"
 #include "engine/random/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRenderer.h"
@@ -44,20 +40,15 @@ bool PieceReady(const GameController& game) {
 
 GameFixture::GameFixture(GameOptions options)
     : options_(options), ui_(std::make_unique<engine::UIRenderer>()) {
-    engine::Log::SetConsoleEnabled(false);
-    engine::Log::ClearCapture();
-    engine::SceneRenderer::SetOverlay(ui_.get());
     Boot(true);
 }
 
-GameFixture::~GameFixture() {
-    Shutdown();
-    ui_.reset();
-    engine::Log::SetConsoleEnabled(true);
-}
+GameFixture::~GameFixture() { Shutdown(); }
 
 void GameFixture::Boot(bool firstBoot) {
     ResetProcessState();
+    engine_.emplace();
+    engine::SceneRenderer::SetOverlay(ui_.get());
     engine::Random::InitState(options_.seed);
     data_.emplace(temp_.path());
     data_->Open();
@@ -82,19 +73,17 @@ void GameFixture::Shutdown() {
     platform_.reset();
     preferences_.reset();
     data_.reset();
+    engine_.reset();
     ResetProcessState();
     // A test binds the services it wants before it builds its fixture; they end with the fixture.
     Services::Reset();
 }
 
-// What a new process would start with. The touch handlers went with the scene's teardown.
+// What a new process would start with, besides the engine's state (engine_). The touch handlers went
+// with the scene's teardown.
 void GameFixture::ResetProcessState() {
     ResetProcessStatics();
     engine::AudioMixer::Get().StopAll();
-    engine::Input::Clear();
-    engine::Screen::SetSize(engine::HeadlessPlatform::kDefaultWidth,
-                            engine::HeadlessPlatform::kDefaultHeight);
-    engine::Time::Reset();
 }
 
 void GameFixture::Frames(int count) { runner_->RunFrames(count); }

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/PreferenceStore.h"
+#include "support/QuietEngineScope.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -109,6 +110,8 @@ private:
     GameOptions options_;
     testsupport::TempDir temp_{"dice-game"};
     std::unique_ptr<engine::UIRenderer> ui_;
+    // One per launch: a relaunch stands for a new process. Quiet: the tests read the log's capture.
+    std::optional<testsupport::QuietEngineScope> engine_;
     std::optional<engine::DataDirectory> data_;
     std::optional<engine::PreferenceStore> preferences_;
     std::unique_ptr<engine::HeadlessPlatform> platform_;

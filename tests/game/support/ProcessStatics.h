@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/time/Time.h"
 #include "game/GameController.h"
 #include "persistence/PlayerInfo.h"
 #include "services/AdManager.h"
@@ -22,7 +21,6 @@ inline void ResetProcessStatics() {
     PlayerInfo::muteSFX = 0;
     PlayerInfo::muteMusic = 0;
     AdManager::rewardType = AdManager::RewardType::Undo;
-    engine::Time::setTimeScale(1);
 }
 
 }  // namespace dice::testing

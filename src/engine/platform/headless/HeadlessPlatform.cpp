@@ -2,7 +2,7 @@
 
 #include "engine/core/IdleWork.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/input/Touch.h"
 #include "engine/platform/Platform.h"
+#include "engine/state/Touch.h"
 
 namespace engine {
 

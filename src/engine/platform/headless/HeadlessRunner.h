@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/FrameLoop.h"
-#include "engine/input/Touch.h"
 #include "engine/math/Vector2.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/StateDump.h"
 #include "engine/platform/headless/StepResult.h"
+#include "engine/state/Touch.h"
 
 namespace engine {
 

@@ -7,10 +7,10 @@
 #include "engine/core/IdleWork.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
-#include "engine/platform/Screen.h"
 #include "engine/platform/web/PageTouches.h"
 #include "engine/platform/web/WebArt.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/input/Touch.h"
+#include "engine/state/Touch.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include <emscripten.h>
 
-#include "engine/assets/SpriteLibrary.h"
+#include "engine/render/SpriteLibrary.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/assets/SpriteLibrary.h"
+#include "engine/render/SpriteLibrary.h"
 
 #include <map>
 #include <memory>

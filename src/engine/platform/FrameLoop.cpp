@@ -1,4 +1,4 @@
-#include "engine/core/FrameLoop.h"
+#include "engine/platform/FrameLoop.h"
 
 #include "engine/platform/Platform.h"
 #include "engine/storage/DataDirectory.h"
