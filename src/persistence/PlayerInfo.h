@@ -11,21 +11,40 @@ class PreferenceStore;
 
 namespace dice {
 
+// The mirrors of PlayerInfo's stored values, and the restart request, which survive a scene reload. One
+// object, so that a fresh launch (or a test standing for one) starts from a new one.
+struct PlayerMirrors {
+    bool didPlayerRestart = false;
+    PlayerDiceTheme currentDiceTheme = PlayerDiceTheme::Classic;
+    PlayerBG currentBG = PlayerBG::Classic;
+    int highScore = 0;
+    int bombCount = 0;
+    int undoCount = 0;
+    int scoreMark = 0;
+    int scoreMarkCount = 0;
+    int muteSFX = 0;
+    int muteMusic = 0;
+};
+
 // Every small value that outlives a game, one preference key each. Setters write the store at once.
 // The mirrors are process-wide (they survive a scene reload) and hold values only after the game
 // controller's start-up or a setter has filled them.
 class PlayerInfo {
+    static inline PlayerMirrors mirrors_;
+
 public:
-    static inline bool didPlayerRestart = false;
-    static inline PlayerDiceTheme currentDiceTheme = PlayerDiceTheme::Classic;
-    static inline PlayerBG currentBG = PlayerBG::Classic;
-    static inline int highScore = 0;
-    static inline int bombCount = 0;
-    static inline int undoCount = 0;
-    static inline int scoreMark = 0;
-    static inline int scoreMarkCount = 0;
-    static inline int muteSFX = 0;
-    static inline int muteMusic = 0;
+    // The mirrors by their own names; each is bound once to its place in the one mirrors object.
+    static constexpr bool& didPlayerRestart = mirrors_.didPlayerRestart;
+    static constexpr PlayerDiceTheme& currentDiceTheme = mirrors_.currentDiceTheme;
+    static constexpr PlayerBG& currentBG = mirrors_.currentBG;
+    static constexpr int& highScore = mirrors_.highScore;
+    static constexpr int& bombCount = mirrors_.bombCount;
+    static constexpr int& undoCount = mirrors_.undoCount;
+    static constexpr int& scoreMark = mirrors_.scoreMark;
+    static constexpr int& scoreMarkCount = mirrors_.scoreMarkCount;
+    static constexpr int& muteSFX = mirrors_.muteSFX;
+    static constexpr int& muteMusic = mirrors_.muteMusic;
+    static PlayerMirrors& mirrors() { return mirrors_; }
 
     // Binding also drops every stored value of the wrong type or out of its key's range, with one error
     // line each, so that the rest of the game reads only sensible values (or the defaults).

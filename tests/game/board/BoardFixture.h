@@ -60,8 +60,7 @@ protected:
     void SetUp() override {
         BindStorage(root_, directory_, store_);
         if (HasFatalFailure()) return;
-        PlayerInfo::currentDiceTheme = PlayerDiceTheme::Classic;
-        PlayerInfo::highScore = 0;
+        PlayerInfo::mirrors() = PlayerMirrors{};
         engine::Random::InitState(7);
         engine::Log::SetConsoleEnabled(false);
         BuildScene();

@@ -10,16 +10,7 @@ namespace dice::testing {
 // them back to their start values.
 inline void ResetProcessStatics() {
     GameController::IsInputEnabled = InputGate{};
-    PlayerInfo::didPlayerRestart = false;
-    PlayerInfo::currentDiceTheme = PlayerDiceTheme::Classic;
-    PlayerInfo::currentBG = PlayerBG::Classic;
-    PlayerInfo::highScore = 0;
-    PlayerInfo::bombCount = 0;
-    PlayerInfo::undoCount = 0;
-    PlayerInfo::scoreMark = 0;
-    PlayerInfo::scoreMarkCount = 0;
-    PlayerInfo::muteSFX = 0;
-    PlayerInfo::muteMusic = 0;
+    PlayerInfo::mirrors() = PlayerMirrors{};
     AdManager::rewardType = AdManager::RewardType::Undo;
 }
 
