@@ -1,8 +1,10 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "engine/assets/SpriteLibrary.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/IdleWork.h"
 #include "engine/input/Input.h"
@@ -12,6 +14,7 @@
 #include "engine/platform/web/WebArt.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -78,6 +81,11 @@ void SdlPlatform::PollEvents() {
             case SDL_WINDOWEVENT:
                 HandleWindowEvent(event.window);
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The textures are gone with the renderer's device: each is made again from its file.
+                renderer2D_->DropTextures();
+                break;
             default:
                 if (PageTouches::Is(event)) {
                     touches_.ReleaseFingersNotIn(PageTouches::Take());
@@ -105,6 +113,22 @@ void SdlPlatform::UpdateSizes() {
     SDL_GetRendererOutputSize(renderer_, &pixelWidth, &pixelHeight);
     touches_.SetSizes(windowWidth, windowHeight, pixelWidth, pixelHeight);
     Screen::SetSize(pixelWidth, pixelHeight);
+    FitArtToScreen();
+}
+
+void SdlPlatform::FitArtToScreen() {
+#ifndef __EMSCRIPTEN__
+    // The files are made for the canvas's reference screen, where the largest art is drawn at up to
+    // 1.5 times its file's size; a smaller window draws all of it smaller, so its textures are made
+    // smaller by as much, never so small that a draw enlarges them more than there. A window that grows
+    // gets its art made anew, finer; one that shrinks keeps what it has rather than make it all again.
+    constexpr float kLargestDraw = 1.5f;
+    const float scale = std::min(1.0f, kLargestDraw * Canvas::scaleFactor());
+    if (scale <= artScale_) return;
+    artScale_ = scale;
+    SpriteLibrary::SetArtScale(scale);
+    renderer2D_->DropTextures();
+#endif
 }
 
 double SdlPlatform::FrameSeconds() {
