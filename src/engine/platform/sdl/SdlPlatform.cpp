@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -121,9 +122,11 @@ void SdlPlatform::FitArtToScreen() {
     // The files are made for the canvas's reference screen, where the largest art is drawn at up to
     // 1.5 times its file's size; a smaller window draws all of it smaller, so its textures are made
     // smaller by as much, never so small that a draw enlarges them more than there. A window that grows
-    // gets its art made anew, finer; one that shrinks keeps what it has rather than make it all again.
+    // gets its art made anew, finer, in steps of an eighth so a window dragged larger does so a few
+    // times only; one that shrinks keeps what it has rather than make it all again.
     constexpr float kLargestDraw = 1.5f;
-    const float scale = std::min(1.0f, kLargestDraw * Canvas::scaleFactor());
+    constexpr float kSteps = 8;
+    const float scale = std::min(1.0f, std::ceil(kLargestDraw * Canvas::scaleFactor() * kSteps) / kSteps);
     if (scale <= artScale_) return;
     artScale_ = scale;
     SpriteLibrary::SetArtScale(scale);
