@@ -1,11 +1,13 @@
 #include "presentation/GameAssets.h"
 
 #include <nlohmann/json.hpp>
+#include <span>
 #include <stdexcept>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteLibrary.h"
 #include "presentation/CatalogueGaps.h"
 #include "presentation/CatalogueReader.h"
@@ -19,6 +21,12 @@ namespace {
     DiceArt::source = []() -> const DiceArt* { return GameAssets::instance(); };
     return true;
 }();
+
+void WaitForFirstDraw(std::span<const engine::Sprite* const> sprites) {
+    for (const engine::Sprite* sprite : sprites) {
+        if (sprite && !sprite->id.empty()) engine::SpriteLibrary::WaitForFirstDraw(sprite->id);
+    }
+}
 
 }  // namespace
 
@@ -76,6 +84,18 @@ void GameAssets::Configure(const nlohmann::ordered_json& catalogue) {
     bombSprite = read.Sprite("bombSprite");
     undoSprite = read.Sprite("undoSprite");
     UseTemplatesOnly();
+    WaitForOtherLooks();
+}
+
+void GameAssets::WaitForOtherLooks() const {
+    // The backgrounds and the Christmas faces and snow belong to one look each: the look in use is on
+    // screen from the first frame, and the others cost nothing until chosen. The faces the other dice
+    // themes share and the previews on the theme panel are made ahead of need as the rest of the art is.
+    WaitForFirstDraw(background);
+    WaitForFirstDraw(snow);
+    for (const DiceSprite& level : diceSprites) {
+        if (level.diceSprite.size() > 1) WaitForFirstDraw(std::span(level.diceSprite).subspan(1));
+    }
 }
 
 }  // namespace dice

@@ -62,6 +62,9 @@ public:
     void UseTemplatesOnly();
 
 private:
+    // Leaves each look's own art (backgrounds, Christmas faces and snow) to be made when first shown.
+    void WaitForOtherLooks() const;
+
     static inline engine::Ref<GameAssets> instance_;
 };
 

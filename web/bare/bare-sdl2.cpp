@@ -1,8 +1,13 @@
-// The yardstick for the game's page: the least an SDL2 page built by the same Emscripten does before it
-// shows anything. One window, one texture made in memory, 80 textured quads a frame, nothing else.
+// The yardstick for the game: the least an SDL2 program does with one window and one renderer. One
+// texture made in memory, 80 textured quads a frame, nothing else. Built by the same Emscripten, it is
+// the page the game's page is measured against; built natively, the desktop window the game's memory is
+// measured against (it runs until its window is closed, or for the seconds its one argument gives).
 
 #include <SDL.h>
+
+#ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#endif
 
 #include <array>
 #include <cmath>
@@ -18,6 +23,7 @@ struct Page {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int frame = 0;
+    bool quit = false;
 };
 
 SDL_Texture* MakeTexture(SDL_Renderer* renderer) {
@@ -38,6 +44,7 @@ void Frame(void* argument) {
     auto* page = static_cast<Page*>(argument);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) page->quit = true;
     }
     int width = 0;
     int height = 0;
@@ -55,9 +62,24 @@ void Frame(void* argument) {
     ++page->frame;
 }
 
+#ifndef __EMSCRIPTEN__
+// What the browser's main loop does: frames until the window closes, paced by vsync or, without it, to 60
+// a second.
+void RunFrames(Page& page, Uint32 seconds) {
+    constexpr Uint32 kFrameMilliseconds = 16;
+    const Uint32 end = SDL_GetTicks() + seconds * 1000;
+    while (!page.quit && (seconds == 0 || !SDL_TICKS_PASSED(SDL_GetTicks(), end))) {
+        const Uint32 start = SDL_GetTicks();
+        Frame(&page);
+        const Uint32 spent = SDL_GetTicks() - start;
+        if (spent < kFrameMilliseconds) SDL_Delay(kFrameMilliseconds - spent);
+    }
+}
+#endif
+
 }  // namespace
 
-int main() {
+int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     static Page page;
     page.window = SDL_CreateWindow("Bare SDL2 page", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 390, 844,
@@ -65,6 +87,14 @@ int main() {
     page.renderer = SDL_CreateRenderer(page.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!page.window || !page.renderer) return 1;
     page.texture = MakeTexture(page.renderer);
+#ifdef __EMSCRIPTEN__
     emscripten_set_main_loop_arg(&Frame, &page, 0, 1);
+#else
+    RunFrames(page, argc > 1 ? static_cast<Uint32>(SDL_atoi(argv[1])) : 0);
+    SDL_DestroyTexture(page.texture);
+    SDL_DestroyRenderer(page.renderer);
+    SDL_DestroyWindow(page.window);
+    SDL_Quit();
+#endif
     return 0;
 }

@@ -55,8 +55,12 @@ struct Image {
     ReadyCheck ready{};
     Serial serial{};
 
-    // Nothing when the file is missing or not a readable image, and always nothing in the browser.
-    static std::optional<Image> LoadPng(const std::filesystem::path& file);
+    // A PNG file's size, read from its header now, and its pixels as a source: decoded when a renderer
+    // asks, at `scale` times the file's size (averaged down; the art keeps its world size through
+    // `scale`), and let go once the last rows are handed over, so none stay beside their texture. Asked
+    // again (a renderer that lost its textures), the file is read again. Nothing when the file is missing
+    // or not a PNG, and always nothing in the browser.
+    static std::optional<Image> OpenPng(const std::filesystem::path& file, float scale = 1);
     // A loud magenta and black checker that stands in for missing art.
     static Image Placeholder();
 };

@@ -57,9 +57,14 @@ Image CoverageImage(const GlyphAtlas& atlas, const GlyphAtlas::Region& region) {
 
 Renderer2D::Renderer2D(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-Renderer2D::~Renderer2D() {
+Renderer2D::~Renderer2D() { DropTextures(); }
+
+void Renderer2D::DropTextures() {
     for (auto& [image, texture] : textures_) SDL_DestroyTexture(texture);
     for (GlyphTexture& glyphs : glyphTextures_) SDL_DestroyTexture(glyphs.texture);
+    textures_.clear();
+    glyphTextures_.clear();
+    awaited_.clear();
 }
 
 int Renderer2D::TakeSkippedArt() {

@@ -58,6 +58,9 @@ public:
     // costs nothing more. Art still being made is left for later and counts as no skipped draw. True
     // once the image is settled (see Prepared).
     bool Prepare(const Image& image);
+    // Lets every texture go: after the renderer lost them (SDL's render resets), or for art opened anew.
+    // Each image's texture is made again from its pixels when it is next drawn or prepared.
+    void DropTextures();
     // From now on every frame is shown (the first whole one was): each draws all of its text.
     void FramesShown() { framesShown_ = true; }
     // Whether the image's texture is made, or was found impossible (a failure is not tried again).

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -17,9 +18,7 @@ constexpr float kArtPixelsPerUnit = 256;
 
 constexpr const char* kPngExtension = ".png";
 
-std::optional<Image> LoadPngArt(const std::string& relative) {
-    return Image::LoadPng(AssetPaths::Resolve(relative));
-}
+std::optional<Image> LoadPngArt(const std::string& relative);
 
 struct Library {
     std::string extension = kPngExtension;
@@ -29,12 +28,24 @@ struct Library {
     std::map<std::pair<std::string, std::string>, std::unique_ptr<Sprite>, std::less<>> sprites;
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> placeholders;
     std::unique_ptr<Image> placeholder;
+    std::set<std::string, std::less<>> firstDrawn;
+    float artScale = 1;
 };
 
 Library& library() {
     static Library instance;
     return instance;
 }
+
+std::optional<Image> LoadPngArt(const std::string& relative) {
+    return Image::OpenPng(AssetPaths::Resolve(relative), library().artScale);
+}
+
+std::string RelativePath(const Library& lib, std::string_view id) {
+    return "art/" + std::string(id) + lib.extension;
+}
+
+float PixelsPerUnit(const Image& image) { return kArtPixelsPerUnit * image.scale; }
 
 const Image& PlaceholderImage(Library& lib) {
     if (!lib.placeholder) lib.placeholder = std::make_unique<Image>(Image::Placeholder());
@@ -44,7 +55,7 @@ const Image& PlaceholderImage(Library& lib) {
 const Image& ImageFor(Library& lib, std::string_view id) {
     auto it = lib.images.find(id);
     if (it == lib.images.end()) {
-        const std::string relative = "art/" + std::string(id) + lib.extension;
+        const std::string relative = RelativePath(lib, id);
         std::optional<Image> loaded = lib.loader(relative);
         if (!loaded) Log::Error("Missing asset " + relative);
         auto image = loaded ? std::make_unique<Image>(std::move(*loaded)) : nullptr;
@@ -66,7 +77,7 @@ const Sprite* SpriteLibrary::Named(std::string_view id, std::string_view spriteN
     sprite->name = spriteName;
     sprite->id = id;
     sprite->image = &ImageFor(lib, id);
-    sprite->pixelsPerUnit = kArtPixelsPerUnit * sprite->image->scale;
+    sprite->pixelsPerUnit = PixelsPerUnit(*sprite->image);
     return lib.sprites.emplace(std::move(key), std::move(sprite)).first->second.get();
 }
 
@@ -86,12 +97,30 @@ void SpriteLibrary::SetArtFormat(std::string extension, Loader loader) {
     library().loader = std::move(loader);
 }
 
-void SpriteLibrary::ResetArtFormat() { SetArtFormat(kPngExtension, LoadPngArt); }
+void SpriteLibrary::ResetArtFormat() {
+    SetArtFormat(kPngExtension, LoadPngArt);
+    library().artScale = 1;
+}
+
+void SpriteLibrary::SetArtScale(float scale) {
+    Library& lib = library();
+    if (scale == lib.artScale) return;
+    lib.artScale = scale;
+    for (auto& [id, image] : lib.images) {
+        if (!image) continue;
+        // Gone since it was first opened: it keeps its size, and its pixels are missing when asked for.
+        if (std::optional<Image> reopened = lib.loader(RelativePath(lib, id))) *image = std::move(*reopened);
+    }
+    for (auto& [key, sprite] : lib.sprites) sprite->pixelsPerUnit = PixelsPerUnit(*sprite->image);
+}
+
+void SpriteLibrary::WaitForFirstDraw(std::string_view id) { library().firstDrawn.emplace(id); }
 
 void SpriteLibrary::LoadedImages(std::vector<const Image*>& images) {
     images.clear();
-    for (const auto& [id, image] : library().images) {
-        if (image) images.push_back(image.get());
+    const Library& lib = library();
+    for (const auto& [id, image] : lib.images) {
+        if (image && !lib.firstDrawn.contains(id)) images.push_back(image.get());
     }
 }
 
@@ -101,6 +130,7 @@ void SpriteLibrary::Clear() {
     lib.placeholders.clear();
     lib.images.clear();
     lib.placeholder.reset();
+    lib.firstDrawn.clear();
 }
 
 }  // namespace engine

@@ -38,8 +38,12 @@ TEST_F(SpriteLibraryTest, SpritesLoadOnceAndKeepTheirPointers) {
     ASSERT_NE(sprite->image, nullptr);
     EXPECT_EQ(sprite->image->width, 3);
     EXPECT_EQ(sprite->image->height, 2);
-    EXPECT_EQ(sprite->image->pixels[1], 255);
-    EXPECT_EQ(sprite->image->pixels[4 + 2], 255);
+    // Its pixels come from the file when a texture is made of them.
+    ASSERT_TRUE(sprite->image->source);
+    std::vector<uint8_t> pixels(3 * 2 * 4);
+    ASSERT_EQ(sprite->image->source(0, 2, pixels.data()), Image::Rows::Copied);
+    EXPECT_EQ(pixels[1], 255);
+    EXPECT_EQ(pixels[4 + 2], 255);
     EXPECT_FLOAT_EQ(sprite->worldSize().x, 3.0f / 256);
 
     // Removing the file proves the second look-up is served from the cache.

@@ -139,6 +139,22 @@ TEST_F(TextureWarmUpTest, ArtThatFailedOrIsMissingIsLeftAloneAndBreaksNothing) {
     EXPECT_EQ(target.renderer().TakeSkippedArt(), 0);
 }
 
+TEST_F(TextureWarmUpTest, ArtThatWaitsForItsFirstDrawIsMadeOnlyWhenDrawn) {
+    for (const char* id : {"shown", "other"}) Raster(id).answer = Image::Rows::Copied;
+    SpriteLibrary::Get("shown");
+    SpriteLibrary::Get("other");
+    SpriteLibrary::WaitForFirstDraw("other");
+
+    for (int frame = 0; frame < 3; ++frame) warmUp.Step(target.renderer());
+    EXPECT_TRUE(Prepared("shown"));
+    EXPECT_FALSE(Prepared("other"));
+    EXPECT_EQ(Raster("other").asked + Raster("other").looked, 0) << "not even looked at";
+
+    target.renderer().DrawSprite(*SpriteLibrary::Get("other"), {4, 4}, {8, 8}, 0, {1, 1, 1, 1});
+    EXPECT_TRUE(Prepared("other"));
+    EXPECT_EQ(target.Pixel(4, 4), (rendertest::Rgba{255, 255, 255, 255}));
+}
+
 TEST(TextureWarmUpEmpty, NoArtLoadedMakesNothing) {
     SpriteLibrary::Clear();
     SoftwareTarget target{8, 8};

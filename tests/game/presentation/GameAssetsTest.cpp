@@ -1,12 +1,15 @@
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/presentation/PresentationTest.h"
 #include "presentation/GameAssets.h"
@@ -117,6 +120,27 @@ TEST_F(GameAssetsTest, DiceTemplateHasBodyFaceAndSnow) {
     engine::GameObject* other = fixture_.scene.Instantiate(GameAssets::instance()->dicePrefab);
     EXPECT_NE(other, die) << "every instantiation builds a new tree";
     EXPECT_EQ(Errors(), 0);
+}
+
+// Each look's own art waits until a screen shows it; what is made ahead of need is the art the looks share,
+// the theme panel's previews among it.
+TEST_F(GameAssetsTest, EachLooksOwnArtWaitsForItsFirstDraw) {
+    const GameAssets* assets = GameAssets::instance();
+    std::vector<const engine::Image*> ahead;
+    engine::SpriteLibrary::LoadedImages(ahead);
+    const auto madeAhead = [&ahead](const engine::Sprite* sprite) {
+        return std::find(ahead.begin(), ahead.end(), sprite->image) != ahead.end();
+    };
+    for (const engine::Sprite* background : assets->background)
+        EXPECT_FALSE(madeAhead(background)) << background->id;
+    for (const engine::Sprite* snow : assets->snow) EXPECT_FALSE(madeAhead(snow)) << snow->id;
+    for (const DiceSprite& level : assets->diceSprites) {
+        EXPECT_TRUE(madeAhead(level.diceSprite[0])) << level.diceSprite[0]->id;
+        EXPECT_FALSE(madeAhead(level.diceSprite[1])) << level.diceSprite[1]->id;
+    }
+    for (const engine::Sprite* preview : assets->backgroundPreview)
+        EXPECT_TRUE(madeAhead(preview)) << preview->id;
+    EXPECT_TRUE(madeAhead(assets->SelectedFrame));
 }
 
 // A damaged catalogue is reported once per faulty field, naming it, when the catalogue is set up.

@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -11,7 +13,9 @@
 #include "engine/platform/web/WebArt.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -78,6 +82,11 @@ void SdlPlatform::PollEvents() {
             case SDL_WINDOWEVENT:
                 HandleWindowEvent(event.window);
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The textures are gone with the renderer's device: each is made again from its file.
+                renderer2D_->DropTextures();
+                break;
             default:
                 if (PageTouches::Is(event)) {
                     touches_.ReleaseFingersNotIn(PageTouches::Take());
@@ -105,6 +114,24 @@ void SdlPlatform::UpdateSizes() {
     SDL_GetRendererOutputSize(renderer_, &pixelWidth, &pixelHeight);
     touches_.SetSizes(windowWidth, windowHeight, pixelWidth, pixelHeight);
     Screen::SetSize(pixelWidth, pixelHeight);
+    FitArtToScreen();
+}
+
+void SdlPlatform::FitArtToScreen() {
+#ifndef __EMSCRIPTEN__
+    // The files are made for the canvas's reference screen, where the largest art is drawn at up to
+    // 1.5 times its file's size; a smaller window draws all of it smaller, so its textures are made
+    // smaller by as much, never so small that a draw enlarges them more than there. A window that grows
+    // gets its art made anew, finer, in steps of an eighth so a window dragged larger does so a few
+    // times only; one that shrinks keeps what it has rather than make it all again.
+    constexpr float kLargestDraw = 1.5f;
+    constexpr float kSteps = 8;
+    const float scale = std::min(1.0f, std::ceil(kLargestDraw * Canvas::scaleFactor() * kSteps) / kSteps);
+    if (scale <= artScale_) return;
+    artScale_ = scale;
+    SpriteLibrary::SetArtScale(scale);
+    renderer2D_->DropTextures();
+#endif
 }
 
 double SdlPlatform::FrameSeconds() {

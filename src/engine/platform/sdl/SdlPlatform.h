@@ -17,7 +17,8 @@ class Renderer2D;
 
 // The desktop window (and, compiled with Emscripten, the browser canvas): a resizable portrait window,
 // a hardware renderer with a software fallback, the mouse or the touch screen as fingers, and frames
-// paced to the target frame rate.
+// paced to the target frame rate. On the desktop the art is made for the window's size, and made again
+// from its files when the renderer loses its textures.
 class SdlPlatform : public Platform {
 public:
     static constexpr const char* kTitle = "Dice Merge";
@@ -50,6 +51,7 @@ private:
     bool CreateRenderer();
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void UpdateSizes();
+    void FitArtToScreen();
     void WaitForFrameTime(double targetSeconds) const;
 
     SDL_Window* window_ = nullptr;
@@ -62,6 +64,8 @@ private:
     bool shownWhole_ = false;
     SdlTouchTracker touches_;
     uint64_t lastFrameCounter_ = 0;
+    // Pixels of art per pixel of its files, for the largest the window has been.
+    [[maybe_unused]] float artScale_ = 0;
     bool videoInitialised_ = false;
     bool quitRequested_ = false;
     std::string error_;
