@@ -1,14 +1,18 @@
-// What a frame's flush costs while a store keeps failing: every flush tries it again, so a failing disk
-// must not make frames slow.
+// What the saves cost a frame: a flush on a working disk and while a store keeps failing (every flush
+// tries it again, so a failing disk must not make frames slow), and the longest frame of a whole game.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/log/Log.h"
 #include "engine/storage/DataDirectory.h"
+#include "support/BenchFolder.h"
+#include "support/HeadlessGame.h"
+#include "tools/Bot.h"
 
 namespace {
 
@@ -16,24 +20,14 @@ namespace fs = std::filesystem;
 
 const std::string kBoard(1026, '0');
 
-// A data folder of its own under the system's temporary folder, removed afterwards.
-class Folder {
+// A data folder of its own, and a quiet log: the failing stores below log on purpose.
+class Folder : public benchsupport::BenchFolder {
 public:
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "dice-bench-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) ? pattern : "";
-        engine::Log::SetConsoleEnabled(false);
-    }
+    Folder() { engine::Log::SetConsoleEnabled(false); }
     ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
         engine::Log::SetConsoleEnabled(true);
         engine::Log::ClearCapture();
     }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
 };
 
 void SaveMove(engine::DataDirectory& data, int move) {
@@ -87,5 +81,30 @@ void BM_IdleFlushInMemoryOnlyMode(benchmark::State& state) {
     for (auto _ : state) data.Flush();
 }
 BENCHMARK(BM_IdleFlushInMemoryOnlyMode);
+
+// Whole bot games, each frame timed from the end of the one before (the bot's touches included): the
+// longest is the stutter a player would feel. scripts/figures runs it with the slow-disk library
+// preloaded, where a frame that waited for the disk would take tens of milliseconds.
+void BM_LongestFrameOfPlay(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    benchsupport::HeadlessGame game;
+    dice::Bot bot(game.runner());
+    Clock::duration longest{};
+    Clock::time_point last = Clock::now();
+    game.runner().SetFrameListener([&] {
+        const Clock::time_point now = Clock::now();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    for (auto _ : state) {
+        last = Clock::now();
+        if (!bot.PlayGame()) {
+            state.SkipWithError("a game stopped making progress");
+            break;
+        }
+    }
+    state.counters["longest_frame_ms"] = std::chrono::duration<double, std::milli>(longest).count();
+}
+BENCHMARK(BM_LongestFrameOfPlay)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

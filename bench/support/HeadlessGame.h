@@ -1,12 +1,6 @@
 #pragma once
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <optional>
-#include <stdexcept>
-#include <string>
-#include <system_error>
 
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
@@ -19,15 +13,15 @@
 #include "persistence/PlayerInfo.h"
 #include "scene/GameScene.h"
 #include "scene/GameStorage.h"
+#include "support/BenchFolder.h"
 #include "tools/RunnerSteps.h"
 
 namespace benchsupport {
 
-// The game as `dicegame --headless` runs it, over a fresh data folder under the temporary directory
-// (TMPDIR decides the file system, and with it the cost of the saves' fsync).
+// The game as `dicegame --headless` runs it, over a fresh data folder under the temporary directory.
 class HeadlessGame {
 public:
-    HeadlessGame() : root_(MakeFolder()), data_(root_), preferences_(data_) {
+    HeadlessGame() : data_(folder_.path()), preferences_(data_) {
         engine::Log::SetConsoleEnabled(false);
         engine::Time::Reset();
         engine::Random::InitState(1);
@@ -41,26 +35,16 @@ public:
         runner_.emplace(scene_, platform_);
         dice::RegisterGameRunner(*runner_);
     }
-    ~HeadlessGame() {
-        runner_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-        engine::Log::SetConsoleEnabled(true);
-    }
+    // The members go in reverse order: the game, then the data directory with its last flush, then
+    // the folder.
+    ~HeadlessGame() { engine::Log::SetConsoleEnabled(true); }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     engine::HeadlessRunner& runner() { return *runner_; }
 
 private:
-    static std::filesystem::path MakeFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dice-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create a temporary folder");
-        return pattern;
-    }
-
-    std::filesystem::path root_;
+    BenchFolder folder_;
     engine::DataDirectory data_;
     engine::PreferenceStore preferences_;
     engine::HeadlessPlatform platform_;
