@@ -26,6 +26,8 @@ public:
         engine::Time::Reset();
         engine::Random::InitState(1);
         data_.Open();
+        // As in play: a frame never waits for the disk.
+        data_.SetFrameEndWaits(false);
         preferences_.Load();
         dice::GameStorage::Bind(data_, preferences_);
         // A returning player: the game starts from the main menu, as most launches do.

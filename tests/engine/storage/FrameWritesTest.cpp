@@ -45,10 +45,11 @@ TEST_F(FrameWritesTest, OneFrameWithManyWritesMakesOneWritePerDirtyFile) {
         << "nothing reaches the disk before the frame ends";
 
     frames.Frames(1);
+    EXPECT_EQ(notified, 1) << "told at the frame's end";
+    DataDirectory::FlushAll();
     EXPECT_EQ(directory.diskWrites().files - before.files, 3)
         << "prefs.json and the two slot files, once each";
     EXPECT_EQ(directory.diskWrites().syncs - before.syncs, 4) << "one per file and one for the folder";
-    EXPECT_EQ(notified, 1);
     EXPECT_EQ(OnDisk(root_ / "ResumeScore_save.json"), "[\n{\"score\":200}]");
     EXPECT_EQ(OnDisk(root_ / "prefs.json"), "{\n  \"HighScore\": 200\n}\n");
 
@@ -56,6 +57,7 @@ TEST_F(FrameWritesTest, OneFrameWithManyWritesMakesOneWritePerDirtyFile) {
     store.SetInt("HighScore", 200);
     directory.WriteAtFrameEnd("ResumeDice_save.json", "[]");
     frames.Frames(1);
+    DataDirectory::FlushAll();
     EXPECT_EQ(directory.diskWrites().files - before.files, 3) << "frames without a change write nothing";
     EXPECT_EQ(notified, 1);
     EXPECT_EQ(Errors(), 0);
