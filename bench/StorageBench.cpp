@@ -107,4 +107,35 @@ void BM_LongestFrameOfPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_LongestFrameOfPlay)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// What whole bot games store, per game: with the frame ends waiting for their stores every frame's
+// changes are written (as on a disk that keeps up with play); without, batches that come while the
+// writer works are stored together.
+void BM_StoresPerGame(benchmark::State& state) {
+    benchsupport::HeadlessGame game;
+    game.data().SetFrameEndWaits(state.range(0) != 0);
+    dice::Bot bot(game.runner());
+    engine::DataDirectory::FlushAll();
+    const engine::DataDirectory::DiskWrites before = game.data().diskWrites();
+    int64_t games = 0;
+    for (auto _ : state) {
+        if (!bot.PlayGame()) {
+            state.SkipWithError("a game stopped making progress");
+            break;
+        }
+        ++games;
+    }
+    engine::DataDirectory::FlushAll();
+    const engine::DataDirectory::DiskWrites after = game.data().diskWrites();
+    const double played = static_cast<double>(games ? games : 1);
+    state.counters["files_per_game"] = (after.files - before.files) / played;
+    state.counters["fsyncs_per_game"] = (after.syncs - before.syncs) / played;
+}
+BENCHMARK(BM_StoresPerGame)
+    ->ArgName("frame_end_waits")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace

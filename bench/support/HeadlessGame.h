@@ -44,6 +44,7 @@ public:
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     engine::HeadlessRunner& runner() { return *runner_; }
+    engine::DataDirectory& data() { return data_; }
 
 private:
     BenchFolder folder_;
