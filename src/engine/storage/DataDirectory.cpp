@@ -127,10 +127,6 @@ bool DataDirectory::RetryDue() const {
 
 void DataDirectory::HandOver(bool retry, bool wait) {
     const bool retrying = retry && folder_.failing();
-    if (dirty_.empty() && !retrying) {
-        if (wait) Settle();
-        return;
-    }
     // The game saves the same snapshot several times per move: a file that holds these bytes already
     // (or is about to) is left alone, which spares the disk a write and a sync each time.
     FolderWriter::Changes changes;
