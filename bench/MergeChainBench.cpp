@@ -78,7 +78,7 @@ void BM_MergeChainFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeChainFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The game controller asks every frame whether the undo slot holds a save; that reads the file.
+// The game controller asks every frame whether the undo slot holds a save.
 void BM_UndoSlotCheck(benchmark::State& state) {
     benchsupport::HeadlessGame game;
     StartGame(game);

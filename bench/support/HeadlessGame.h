@@ -1,12 +1,6 @@
 #pragma once
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <optional>
-#include <stdexcept>
-#include <string>
-#include <system_error>
 
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
@@ -18,19 +12,21 @@
 #include "persistence/PlayerInfo.h"
 #include "scene/GameScene.h"
 #include "scene/GameStorage.h"
+#include "support/BenchFolder.h"
 #include "tools/RunnerSteps.h"
 
 namespace benchsupport {
 
 // The game as `dicegame --headless` runs it, on an engine state of its own and over a fresh data folder
-// under `parent` (by default the temporary directory: TMPDIR decides the file system, and with it the cost
-// of the saves' fsync).
+// under `parent` (BenchFolder).
 class HeadlessGame {
 public:
     explicit HeadlessGame(const std::filesystem::path& parent = std::filesystem::temp_directory_path())
-        : root_(MakeFolder(parent)), data_(root_), preferences_(data_) {
+        : folder_(parent), data_(folder_.path()), preferences_(data_) {
         engine::Log::SetConsoleEnabled(false);
         data_.Open();
+        // As in play: a frame never waits for the disk.
+        data_.SetFrameEndWaits(false);
         preferences_.Load();
         dice::GameStorage::Bind(data_, preferences_);
         // A returning player: the game starts from the main menu, as most launches do.
@@ -40,26 +36,18 @@ public:
         runner_.emplace(scene_, platform_);
         dice::RegisterGameRunner(*runner_);
     }
-    ~HeadlessGame() {
-        runner_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
+    // The members go in reverse order: the game, then the data directory with its last flush, then
+    // the folder, then the quiet engine state.
+    ~HeadlessGame() = default;
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     engine::HeadlessRunner& runner() { return *runner_; }
+    engine::DataDirectory& data() { return data_; }
 
 private:
-    static std::filesystem::path MakeFolder(const std::filesystem::path& parent) {
-        std::string pattern = (parent / "dice-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create a temporary folder");
-        return pattern;
-    }
-
     engine::EngineScope engine_;
-    std::filesystem::path root_;
+    BenchFolder folder_;
     engine::DataDirectory data_;
     engine::PreferenceStore preferences_;
     engine::HeadlessPlatform platform_;

@@ -101,6 +101,8 @@ int App::Run(std::span<const char* const> args) {
     engine::WebStorage::Attach(session->data);
     engine::WebArt::Use();
 #endif
+    // Play never waits for the disk; a headless script runs the same frame for frame on any disk.
+    session->data.SetFrameEndWaits(options->headless && !options->bot);
     session->preferences.Load();
     GameStorage::Bind(session->data, session->preferences);
     BindAppServices(*options, session->data.path());

@@ -119,8 +119,8 @@ void SaveManager::ClearJson(SaveType type) {
 }
 
 bool SaveManager::CheckJson() {
-    const auto text = Directory().Read(FileName(SaveType::UndoBoard));
-    return text && !text->empty();
+    // Asked every frame: answered from what was stored, not by reading the file each time.
+    return Directory().HoldsText(FileName(SaveType::UndoBoard));
 }
 
 bool SaveManager::CheckJson(SaveType type) {

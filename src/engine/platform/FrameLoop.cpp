@@ -17,8 +17,9 @@ void FrameLoop::Frame() {
     platform_.Render(scene_);
     scene_.routines().ResumeEndOfFrame();
     scene_.FlushDestroyed();
-    // One write per changed file per frame, whatever the frame changed how often.
-    DataDirectory::FlushAll();
+    // One write per changed file per frame, whatever the frame changed how often, and never a wait for
+    // the disk.
+    DataDirectory::FlushAllInBackground();
 }
 
 }  // namespace engine

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/storage/FolderLock.h"
+#include "engine/storage/DiskFiles.h"
+#include "engine/storage/FolderWriter.h"
 
 namespace engine {
 
@@ -18,37 +19,40 @@ namespace engine {
 // the new content, never a torn file.
 //
 // The game's own saves are deferred: WriteAtFrameEnd marks a file dirty and keeps its newest bytes,
-// which every read sees at once; Flush writes each dirty file once. The frame loop flushes every open
-// directory at the end of each frame (FlushAll), and a directory flushes when it goes (at quit), so a
-// crash loses at most the current frame's changes. Files declared as a set are committed together: a
-// commit record holding all of their texts is written first, and the loader rolls the set forward to
-// it, so after a crash they are all from one moment.
+// which every read sees at once. At the end of each frame (FlushAllInBackground) each dirty file whose
+// bytes differ from what is stored is handed to the folder's writer, which stores it on a thread of its
+// own (FolderWriter), in play while the next frames run; reads see the handed bytes until they are on
+// the disk. Quit (a directory that goes) and FlushAll wait for the writer. A kill loses what the writer
+// had not stored: on a disk that keeps up with the frames, the last frame's changes. Files declared as a set
+// are committed together: a commit record holding all of their texts is stored first, and the loader rolls
+// the set forward to it, so after a crash they are all from one moment; a set none of whose files changed
+// writes no record.
 //
 // Nothing here throws or stops the game: a folder that cannot be used switches to memory-only mode
 // (one error line), and a single failed write keeps its content in memory so the game goes on. What did
-// not reach the disk is tried again by later flushes, once a second of real time, and at quit: a folder
-// in memory-only mode is probed again, a failed file is written again, a removed folder is made again.
+// not reach the disk is tried again once a second of real time and at quit: a folder in memory-only mode
+// is probed again, a failed file is written again, a removed folder is made again.
 class DataDirectory {
 public:
     // Files larger than this are not read: no save of the game comes near it, and a file that does is
     // not the game's own (a device, a runaway copy).
     static constexpr std::size_t kReadLimit = 4 * 1024 * 1024;
 
-    // What reached the disk, for tests and benchmarks.
-    struct DiskWrites {
-        int files = 0;
-        int syncs = 0;
-    };
+    using DiskWrites = DiskFiles::Writes;
 
     explicit DataDirectory(std::filesystem::path path);
-    // Flushes what is still dirty.
+    // Stores what is still dirty and waits for the writer.
     ~DataDirectory();
     DataDirectory(const DataDirectory&) = delete;
     DataDirectory& operator=(const DataDirectory&) = delete;
 
     // $XDG_DATA_HOME/dicegame, else $HOME/.local/share/dicegame, else ./dicegame-data.
     static std::filesystem::path DefaultPath();
-    // Flushes every directory that exists; the frame loop calls it once at the end of each frame.
+    // Hands every open directory's dirty files to its writer; the frame loop calls it once at the end of
+    // each frame.
+    static void FlushAllInBackground();
+    // Flushes every open directory and waits until what was handed over is stored (or kept in memory
+    // after a failure): the page calls it when it is hidden, tests before they look at the disk.
     static void FlushAll();
 
     // Creates the folder, takes its lock (FolderLock), proves the folder writable with as many bytes as the
@@ -61,14 +65,22 @@ public:
     // Only regular files are read (a FIFO, a device or a folder of that name reads as an error), up to
     // kReadLimit bytes.
     std::optional<std::string> Read(const std::string& name) const;
-    // At once, bypassing the frame's batch.
+    // Whether the file holds any bytes, from what this run stored or read: for checks made every frame.
+    bool HoldsText(const std::string& name) const;
+    // At once, bypassing the frame's batch; returns when the file is stored.
     bool Write(const std::string& name, std::string_view bytes);
-    // Marks the file dirty; reads see the bytes at once, the disk at the next Flush.
+    // Marks the file dirty; reads see the bytes at once, the disk after the next flush.
     bool WriteAtFrameEnd(const std::string& name, std::string bytes);
-    // Writes every dirty file, and the files whose store failed before when a second has passed since the
-    // last failure (sets first, through their commit record; when the record cannot be stored, neither
-    // are the set's files); one folder sync at the end.
+    // Hands the dirty files to the writer, and the files whose store failed before when a second has
+    // passed since the last failure; returns when they are stored.
     void Flush();
+    // The same at the end of a frame: returns at once unless the frame end waits (SetFrameEndWaits).
+    void FlushInBackground();
+    // Whether the end of a frame waits until its files are stored. Waiting (the default) keeps a run
+    // the same frame for frame, whatever the disk's speed, as tests and scripted replays need: the notice
+    // of failing stores, the log and the tries again then come at the same frames every time. Play (a
+    // window, the page, the bot and the benchmarks) does not wait, so no frame waits for the disk.
+    void SetFrameEndWaits(bool waits) { frameEndWaits_ = waits; }
     // `members` are committed together from now on, through the commit record `record`. Declaring the
     // set also recovers it: members whose text differs from the record's are rewritten from it.
     void CommitTogether(std::string record, std::vector<std::string> members);
@@ -82,66 +94,55 @@ public:
     bool Remove(const std::string& name);
 
     const std::filesystem::path& path() const { return path_; }
-    bool inMemory() const { return inMemory_; }
-    bool heldElsewhere() const { return lock_.state() == FolderLock::State::HeldElsewhere; }
+    bool inMemory() const { return folder_.inMemory(); }
+    bool heldElsewhere() const { return folder_.heldElsewhere(); }
     // Whether progress is failing to reach lasting storage right now: a store of this folder failed and
     // has not worked since, or the storage behind the folder (the browser's) reported a failure. The game
     // shows the player a notice meanwhile.
-    bool storesFailing() const { return inMemory_ || !memory_.empty() || backingStoreFailing_; }
+    bool storesFailing() const { return folder_.failing() || backingStoreFailing_; }
     // Told by the platform whose storage lies behind the folder (the web page's IndexedDB).
     void SetBackingStoreFailing(bool failing) { backingStoreFailing_ = failing; }
-    const DiskWrites& diskWrites() const { return diskWrites_; }
-    // Called after every change that reached the disk, once per flush (the web build syncs its browser
-    // storage there).
+    DiskWrites diskWrites() const { return folder_.writes(); }
+    // Called on the game's thread after a flush or a write handed changes to the writer, with the folder's
+    // reads showing the moment handed over, unless the writer has stored them already and found nothing
+    // changed on the disk (as after a failed store). Without a writer thread they are always stored by
+    // then: the web build syncs its browser storage there.
     void SetWriteListener(std::function<void()> listener) { writeListener_ = std::move(listener); }
 
 private:
     using Contents = std::map<std::string, std::string, std::less<>>;
-    enum class Stored { Unchanged, Written, Failed };
     struct FileSet {
         std::string record;
         std::vector<std::string> members;
     };
 
     bool Usable(const std::string& name) const;
-    // The disk's content of a file, bypassing what is dirty.
+    // The disk's content of a file, remembered by the writer.
     std::optional<std::string> ReadStored(const std::string& name) const;
-    // One file to the disk, or to memory when that fails.
-    Stored Store(const std::string& name, std::string_view bytes);
-    void Flush(bool retry);
+    // What is stored or about to be, read from the disk only when the writer knows nothing of the file.
+    std::optional<std::string> Stored(const std::string& name) const;
+    // The dirty files that differ from what is stored, with their sets' records.
+    void HandOver(bool retry, bool wait);
+    // To the writer; the listener hears of it unless the writer is known to have changed nothing.
+    void Store(FolderWriter::Changes changes, bool retry, bool wait);
+    // Waits for the writer and writes its log lines.
+    void Settle();
+    void WriteWriterLines();
     bool RetryDue() const;
-    void CommitSet(const FileSet& set, Contents& batch, bool& changed);
+    // A fresh commit record for every set with a changed member.
+    void AddRecords(FolderWriter::Changes& changes) const;
     void RecoverSet(const FileSet& set);
-    // Creates the folder, takes its lock and writes a probe the size of the game's saves into it.
-    std::error_code PrepareFolder();
-    // In memory-only mode: once the folder takes files again, what memory holds goes to the disk.
-    void RetryFolder();
-    // Adds the files whose last store failed to the flush's batch; tries their failed removals again.
-    void RetryFailed(Contents& batch, bool& changed);
-    // Makes a removed folder again and puts back the files it held.
-    bool RecreateFolder();
-    void Remember(const std::string& name, std::optional<std::string> bytes) const;
-    void RemoveStaleTemporaries();
-    void Changed();
 
     std::filesystem::path path_;
-    FolderLock lock_;
-    bool inMemory_ = false;
-    // Files whose newest state exists only here: every file in memory-only mode, otherwise those whose
-    // last change failed on disk (stores are failing while there are any). An empty value means the file
-    // was removed.
-    std::map<std::string, std::optional<std::string>, std::less<>> memory_;
-    // The last bytes this run read from or stored to each file on the disk: what a removed folder held.
-    mutable Contents onDisk_;
-    // Written at the next flush.
+    // Mutable: a read of the disk tells the writer what the file holds.
+    mutable FolderWriter folder_;
+    // Handed over at the next flush.
     Contents dirty_;
     std::vector<FileSet> sets_;
     // Files whose read failed, reported once.
     mutable std::set<std::string, std::less<>> unreadable_;
-    DiskWrites diskWrites_;
-    // Real time (Time::realtimeSinceStartup) of the last store or probe that failed.
-    std::optional<double> lastFailure_;
     bool backingStoreFailing_ = false;
+    bool frameEndWaits_ = true;
     std::function<void()> writeListener_;
 };
 

@@ -45,10 +45,11 @@ TEST_F(FrameWritesTest, OneFrameWithManyWritesMakesOneWritePerDirtyFile) {
         << "nothing reaches the disk before the frame ends";
 
     frames.Frames(1);
+    EXPECT_EQ(notified, 1) << "told at the frame's end";
+    DataDirectory::FlushAll();
     EXPECT_EQ(directory.diskWrites().files - before.files, 3)
         << "prefs.json and the two slot files, once each";
     EXPECT_EQ(directory.diskWrites().syncs - before.syncs, 4) << "one per file and one for the folder";
-    EXPECT_EQ(notified, 1);
     EXPECT_EQ(OnDisk(root_ / "ResumeScore_save.json"), "[\n{\"score\":200}]");
     EXPECT_EQ(OnDisk(root_ / "prefs.json"), "{\n  \"HighScore\": 200\n}\n");
 
@@ -56,8 +57,48 @@ TEST_F(FrameWritesTest, OneFrameWithManyWritesMakesOneWritePerDirtyFile) {
     store.SetInt("HighScore", 200);
     directory.WriteAtFrameEnd("ResumeDice_save.json", "[]");
     frames.Frames(1);
+    DataDirectory::FlushAll();
     EXPECT_EQ(directory.diskWrites().files - before.files, 3) << "frames without a change write nothing";
     EXPECT_EQ(notified, 1);
+    EXPECT_EQ(Errors(), 0);
+}
+
+// What is stored is known from what this run stored or read, never read back: a frame that saves the same
+// moment again writes nothing, not even its set's record, and the checks made every frame ask no file.
+TEST_F(FrameWritesTest, WhatIsStoredIsKnownWithoutReadingItBackAndIsNotWrittenAgain) {
+    const std::string a = "a_save.json";
+    const std::string b = "b_save.json";
+    DataDirectory directory(root_);
+    ASSERT_TRUE(directory.Open());
+    directory.CommitTogether("ab_commit.json", {a, b});
+    const auto save = [&](const char* textOfB) {
+        directory.WriteAtFrameEnd(a, "a1");
+        directory.WriteAtFrameEnd(b, textOfB);
+        frames.Frames(1);
+        DataDirectory::FlushAll();
+    };
+    save("");
+    const DataDirectory::DiskWrites before = directory.diskWrites();
+    for (int again = 0; again < 3; ++again) save("");
+    EXPECT_EQ(directory.diskWrites().files, before.files) << "no file and no record";
+    EXPECT_EQ(directory.diskWrites().syncs, before.syncs);
+
+    // Changed behind the game's back, the files still answer as the game stored them.
+    fs::remove(root_ / a);
+    PutFile(root_ / b, "b from elsewhere");
+    PutFile(root_ / "c_save.json", "c");
+    EXPECT_TRUE(directory.HoldsText(a));
+    EXPECT_FALSE(directory.HoldsText(b));
+    EXPECT_TRUE(directory.HoldsText("c_save.json")) << "a file this run never saw is read once";
+    fs::remove(root_ / "c_save.json");
+    EXPECT_TRUE(directory.HoldsText("c_save.json"));
+    EXPECT_FALSE(directory.HoldsText("never_save.json"));
+    PutFile(root_ / "never_save.json", "late");
+    EXPECT_FALSE(directory.HoldsText("never_save.json")) << "an absent file is known absent";
+
+    save("b2");
+    EXPECT_EQ(directory.diskWrites().files - before.files, 2) << "the changed file and its set's record";
+    EXPECT_EQ(OnDisk(root_ / "ab_commit.json"), "{\"a_save.json\":\"a1\",\"b_save.json\":\"b2\"}");
     EXPECT_EQ(Errors(), 0);
 }
 
