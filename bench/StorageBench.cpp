@@ -8,10 +8,10 @@
 #include <fstream>
 #include <string>
 
+#include "../tests/support/TempDir.h"
 #include "engine/log/Log.h"
 #include "engine/state/EngineScope.h"
 #include "engine/storage/DataDirectory.h"
-#include "support/BenchFolder.h"
 #include "support/HeadlessGame.h"
 #include "tools/Bot.h"
 
@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 const std::string kBoard(1026, '0');
 
 // A data folder of its own and a quiet engine state of its own: the failing stores below log on purpose.
-class Folder : public benchsupport::BenchFolder {
+class Folder : public testsupport::TempDir {
 public:
-    Folder() { engine::Log::SetConsoleEnabled(false); }
+    Folder() : TempDir("dice-bench") { engine::Log::SetConsoleEnabled(false); }
 
 private:
     engine::EngineScope engine_;

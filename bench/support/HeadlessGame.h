@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "../tests/support/TempDir.h"
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -12,17 +13,16 @@
 #include "persistence/PlayerInfo.h"
 #include "scene/GameScene.h"
 #include "scene/GameStorage.h"
-#include "support/BenchFolder.h"
 #include "tools/RunnerSteps.h"
 
 namespace benchsupport {
 
 // The game as `dicegame --headless` runs it, on an engine state of its own and over a fresh data folder
-// under `parent` (BenchFolder).
+// under `parent` (see TempDir).
 class HeadlessGame {
 public:
     explicit HeadlessGame(const std::filesystem::path& parent = std::filesystem::temp_directory_path())
-        : folder_(parent), data_(folder_.path()), preferences_(data_) {
+        : folder_("dice-bench", parent), data_(folder_.path()), preferences_(data_) {
         engine::Log::SetConsoleEnabled(false);
         data_.Open();
         // As in play: a frame never waits for the disk.
@@ -47,7 +47,7 @@ public:
 
 private:
     engine::EngineScope engine_;
-    BenchFolder folder_;
+    testsupport::TempDir folder_;
     engine::DataDirectory data_;
     engine::PreferenceStore preferences_;
     engine::HeadlessPlatform platform_;

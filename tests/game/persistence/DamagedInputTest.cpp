@@ -1,5 +1,6 @@
 // Every file the game keeps, damaged every way we know, under a game in progress: each row states what
 // the player keeps. The launch never stops, hangs or floods the log.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -3,6 +3,7 @@
 // process. After every kill each file must be whole, the resume and undo snapshots must each be one the
 // game really committed (board, piece and score of one moment), and a resumed game must be playable. CI runs
 // DICE_KILLS (200 by default) kills; set it higher for a longer hunt.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

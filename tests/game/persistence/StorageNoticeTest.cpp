@@ -1,5 +1,7 @@
 // Progress that cannot be stored: the player is told while it lasts and plays on; once the stores work
 // again the notice goes by itself and the next launch resumes the game as the player left it.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
