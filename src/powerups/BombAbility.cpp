@@ -17,6 +17,7 @@
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
 #include "powerups/DestroyableDice.h"
+#include "powerups/PowerUpPress.h"
 #include "presentation/GameAssets.h"
 #include "presentation/SoundManager.h"
 #include "services/AnalyticsManager.h"
@@ -46,13 +47,8 @@ void ForEachBoardDie(Visit visit) {
 }  // namespace
 
 void BombAbility::BombPhase() {
-    SoundManager::PlaySound(Sound::Button);
-    if (PlayerInfo::GetBombUnlocked() != 1) {
-        game_.RestartAbilityLocked();
-        return;
-    }
-    if (PlayerInfo::GetBombCount() < 1) {
-        game_.StartRoutine(game_.TriggerBombNoticeAnim());
+    if (!PowerUpPress::MayAct(game_, &PlayerInfo::GetBombUnlocked, &PlayerInfo::GetBombCount,
+                              &GameController::TriggerBombNoticeAnim)) {
         return;
     }
     if (game_.InBombPhase()) {

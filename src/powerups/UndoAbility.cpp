@@ -13,19 +13,14 @@
 #include "persistence/PlayerInfo.h"
 #include "persistence/SaveManager.h"
 #include "piece/PlayerControl.h"
-#include "presentation/SoundManager.h"
+#include "powerups/PowerUpPress.h"
 #include "services/AnalyticsManager.h"
 
 namespace dice {
 
 void UndoAbility::Undo() {
-    SoundManager::PlaySound(Sound::Button);
-    if (PlayerInfo::GetUndoUnlocked() != 1) {
-        game_.RestartAbilityLocked();
-        return;
-    }
-    if (PlayerInfo::GetUndoCount() < 1) {
-        game_.StartRoutine(game_.TriggerUndoNoticeAnim());
+    if (!PowerUpPress::MayAct(game_, &PlayerInfo::GetUndoUnlocked, &PlayerInfo::GetUndoCount,
+                              &GameController::TriggerUndoNoticeAnim)) {
         return;
     }
     // The continue's rebuild would put the undone drop's dice back beside the returned piece.
