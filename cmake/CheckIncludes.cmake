@@ -8,6 +8,8 @@
 # GRAPH=ON it also prints the folder-level include graph ("from -> to: count").
 
 cmake_minimum_required(VERSION 3.25)
+# A relative SOURCE_DIR (the README's ".") is read from the current folder.
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
 # Every folder gets a rank: its layer, then its place within the layer. An include may point to a rank
 # below its own file's, or to its own folder.
