@@ -11,13 +11,15 @@ set(DICE_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 # needs more.
 set(DICE_WEB_INITIAL_MEMORY 16MB)
 # The other themes' art stays out of the first download: their backgrounds, previews, Christmas faces and
-# snow are served beside the page and fetched when the game first wants them, or once it shows. Their sizes
-# ship in the package (art-later.json), since the game reads every sprite's size as the scene loads.
+# snow are served beside the page in one file (DICE_WEB_LATER_BUNDLE), fetched when the game first wants
+# any of them, or once it shows. Their sizes ship in the package (art-later.json), since the game reads
+# every sprite's size as the scene loads.
 set(DICE_WEB_LATER_ART
     "^art/(backgrounds/(dreamy|oceanic|xmas|preview_[a-z]+)|dice/(face_christmas|snow)_[0-9]|previews/dice_(christmas|oceanic|classic2))[.]svg$")
 # Every character the game's texts use; the fonts keep only these. Every label, message and number the game
 # shows is printable ASCII; a character outside the range is drawn as the font's empty glyph.
 set(DICE_WEB_FONT_UNICODES "U+0020-007E")
+set(DICE_WEB_LATER_BUNDLE "art-later-svg.json")
 
 find_program(DICE_PYFTSUBSET pyftsubset REQUIRED)
 find_program(DICE_SCOUR scour REQUIRED)
@@ -94,21 +96,23 @@ endfunction()
 
 # dice_add_web_assets(<target> SOURCE_DIR <dir> OUTPUT_DIR <dir> FONTS <file>...) - like dice_add_assets, with
 # the art left as SVG (a tenth of its PNG bytes; the page rasterises it), minified, and the fonts cut down to
-# the characters the game uses. Art matching DICE_WEB_LATER_ART goes into the site instead, with its sizes in
-# <output>/art-later.json. Sets <target>_OUTPUTS to the built files and the global property
-# DICE_WEB_LATER_FILES to the later art's paths in the site.
+# the characters the game uses. Art matching DICE_WEB_LATER_ART goes into the site instead, bundled as
+# DICE_WEB_LATER_BUNDLE, with its sizes in <output>/art-later.json. Sets <target>_OUTPUTS to the built files.
 function(dice_add_web_assets target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE_DIR;OUTPUT_DIR" "FONTS")
     set(outputs "")
     set(later_sizes "")
     set(later_files "")
+    set(later_outputs "")
+    set(later_dir "${CMAKE_BINARY_DIR}/web-later")
 
     # Everything in the output folder is packed: rasters left by builds from before the art went as SVG
-    # would be downloaded for nothing.
+    # would be downloaded for nothing. The later art went into the site one file each before it was bundled.
     file(GLOB_RECURSE stale_rasters "${arg_OUTPUT_DIR}/art/*.png")
     if(stale_rasters)
         file(REMOVE ${stale_rasters})
     endif()
+    file(REMOVE_RECURSE "${DICE_WEB_SITE_DIR}/art")
 
     file(GLOB_RECURSE files CONFIGURE_DEPENDS "${arg_SOURCE_DIR}/*")
     foreach(file IN LISTS files)
@@ -123,10 +127,11 @@ function(dice_add_web_assets target)
         if(relative MATCHES "${DICE_WEB_LATER_ART}")
             # A copy left in the package by an earlier build would be downloaded for nothing.
             file(REMOVE "${output}")
-            set(output "${DICE_WEB_SITE_DIR}/${relative}")
+            set(output "${later_dir}/${relative}")
             dice_svg_size("${file}" size)
             list(APPEND later_sizes "\"${relative}\": [${size}]")
             list(APPEND later_files "${relative}")
+            list(APPEND later_outputs "${output}")
         endif()
         # Line breaks, indentation, comments and attributes at their default values go, and paths are written
         # with relative steps: the drawing is the same but for the last bit of a few edge pixels' blending.
@@ -140,13 +145,24 @@ function(dice_add_web_assets target)
             DEPENDS "${file}" "${CMAKE_CURRENT_FUNCTION_LIST_FILE}"
             COMMENT "Minifying ${relative}"
             VERBATIM)
-        list(APPEND outputs "${output}")
+        if(NOT relative MATCHES "${DICE_WEB_LATER_ART}")
+            list(APPEND outputs "${output}")
+        endif()
     endforeach()
 
+    set(bundle "${DICE_WEB_SITE_DIR}/${DICE_WEB_LATER_BUNDLE}")
+    add_custom_command(OUTPUT "${bundle}"
+        COMMAND "${CMAKE_COMMAND}" "-DROOT=${later_dir}" "-DFILES=${later_files}" "-DOUTPUT=${bundle}"
+            -P "${CMAKE_SOURCE_DIR}/cmake/DiceWebArtBundle.cmake"
+        DEPENDS ${later_outputs} "${CMAKE_SOURCE_DIR}/cmake/DiceWebArtBundle.cmake"
+        COMMENT "Bundling the other themes' art"
+        VERBATIM)
+    list(APPEND outputs "${bundle}")
+
     list(JOIN later_sizes ", " later_sizes)
-    file(CONFIGURE OUTPUT "${arg_OUTPUT_DIR}/art-later.json" CONTENT "{${later_sizes}}\n")
+    file(CONFIGURE OUTPUT "${arg_OUTPUT_DIR}/art-later.json"
+        CONTENT "{\"file\": \"${DICE_WEB_LATER_BUNDLE}\", \"sizes\": {${later_sizes}}}\n")
     list(APPEND outputs "${arg_OUTPUT_DIR}/art-later.json")
-    set_property(GLOBAL PROPERTY DICE_WEB_LATER_FILES "${later_files}")
 
     foreach(font IN LISTS arg_FONTS)
         if(NOT EXISTS "${font}")
@@ -258,8 +274,7 @@ function(dice_add_web_page target)
     endforeach()
 
     # The service worker keeps every file of the site under a version made from their contents.
-    get_property(later_files GLOBAL PROPERTY DICE_WEB_LATER_FILES)
-    set(kept_files dicegame.js dicegame.wasm dicegame.data ${later_files})
+    set(kept_files dicegame.js dicegame.wasm dicegame.data ${DICE_WEB_LATER_BUNDLE})
     foreach(output IN LISTS page_outputs)
         get_filename_component(name "${output}" NAME)
         list(APPEND kept_files "${name}")

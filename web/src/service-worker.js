@@ -7,13 +7,39 @@
 
 const kVersion = '@DICE_SITE_VERSION@';
 const kCache = `dicegame-${kVersion}`;
-const kFiles = [@DICE_SITE_FILES@];
+// Each file with the SHA-256 of this version's copy.
+const kFiles = {@DICE_SITE_FILES@};
 
-self.addEventListener('install', (event) => {
-  // Past the browser's HTTP cache, so every file is this version's.
-  event.waitUntil(caches.open(kCache).then((cache) =>
-    cache.addAll(kFiles.map((file) => new Request(file, { cache: 'reload' })))));
-});
+async function hashOf(response) {
+  const digest = await crypto.subtle.digest('SHA-256', await response.arrayBuffer());
+  return Array.from(new Uint8Array(digest), (byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
+// This version's copy of a file. The page that registers the worker has just fetched most of them, so the
+// browser's HTTP cache is asked first: the first visit downloads each file once. A copy of another version
+// (an old cache entry, or a server that has the next version already) is refused, and the server is asked
+// once more past the cache.
+async function copyOf(file) {
+  for (const cache of ['default', 'reload']) {
+    const response = await fetch(file, { cache });
+    if (response.ok && (await hashOf(response.clone())) === kFiles[file]) return response;
+  }
+  throw new Error(`the site has no copy of ${file} of version ${kVersion}`);
+}
+
+async function install() {
+  const files = Object.keys(kFiles);
+  const copies = await Promise.all(files.map(copyOf));
+  const cache = await caches.open(kCache);
+  try {
+    await Promise.all(files.map((file, i) => cache.put(file, copies[i])));
+  } catch (error) {
+    await caches.delete(kCache);
+    throw error;
+  }
+}
+
+self.addEventListener('install', (event) => event.waitUntil(install()));
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys().then((names) => Promise.all(
@@ -27,7 +53,7 @@ self.addEventListener('fetch', (event) => {
   const scope = new URL(self.registration.scope);
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
   const file = url.pathname.slice(scope.pathname.length) || 'index.html';
-  if (!kFiles.includes(file)) return;
+  if (!Object.hasOwn(kFiles, file)) return;
   event.respondWith(caches.open(kCache)
     .then((cache) => cache.match(file))
     .then((cached) => cached || fetch(request)));

@@ -6,25 +6,28 @@
 // of a save, the mutes and themes kept over a reload, no browser storage, storage cleared or broken under a
 // running game, art cut off by leaving the page, a desktop mouse, two tabs that play one at a time, the
 // advertisements, a first score goal, the art's rasters at DPR 1, 2 and 3, and the site installable,
-// offline and updated. The scenarios share one server, one browser and the helpers in support/; the first
-// ones build on what the first game left in storage. Writes screenshots beside the site.
+// offline and updated, and never kept with files of two versions. The scenarios share one server, one
+// browser and the helpers in support/; the first ones build on what the first game left in storage.
+// Writes screenshots beside the site.
 //
 //   node test/browser-test.mjs [SITE_DIR [BARE_SITE_DIR]]  (default: ../build/web/site, its bare-site sibling)
-// Settings: CHROMIUM_PATH (default: chromium on PATH); FIGURES_ONLY=1 measures the first visits and stops,
-// for quick turns while working on the page's size and speed.
+// Settings: CHROMIUM_PATH (default: chromium on PATH); FIGURES_ONLY=1 measures the first visits and the
+// measured play, prints the figures and stops, for quick turns while working on the page's size and speed.
 
 import { check, report } from './support/checks.mjs';
 import { launch } from './support/browser.mjs';
 import { serve, stopServing, urlOf } from './support/server.mjs';
 import { bareSite, site } from './support/settings.mjs';
-import { firstVisits } from './figures.mjs';
+import { firstVisits, printFigures } from './figures.mjs';
 import { advertisements } from './scenarios/advertisements.mjs';
 import { artAtEachPixelRatio, leftWhileArtArrives } from './scenarios/art.mjs';
 import { desktopMouse } from './scenarios/desktop.mjs';
 import { firstGame } from './scenarios/first-game.mjs';
 import { firstGoal } from './scenarios/first-goal.mjs';
 import { measuredPlay } from './scenarios/measured-play.mjs';
-import { offlineAndUpdate } from './scenarios/offline.mjs';
+import { openPage } from './support/browser.mjs';
+import { loadGame } from './support/page.mjs';
+import { offlineAndUpdate, otherVersionRefused } from './scenarios/offline.mjs';
 import { choicesAfterReload, resumeAfterReload } from './scenarios/reloads.mjs';
 import { storageLostWhilePlaying, withoutStorage } from './scenarios/storage.mjs';
 import { twoTabs } from './scenarios/tabs.mjs';
@@ -49,10 +52,17 @@ const url = urlOf(server);
 const bareServer = await serve(bareSite);
 const browser = await launch();
 try {
-  await firstVisits(browser, { game: url, bare: urlOf(bareServer) });
-  if (process.env.FIGURES_ONLY !== '1') {
+  const pages = { game: { url, server }, bare: { url: urlOf(bareServer), server: bareServer } };
+  const figures = await firstVisits(browser, pages);
+  if (process.env.FIGURES_ONLY === '1') {
+    // The measured play resumes a stored game of its own: the first game's drops and checks can stay out.
+    const phone = await openPage(browser);
+    await loadGame(phone, url);
+    printFigures(figures, await measuredPlay(phone, url));
+    await phone.context.close();
+  } else {
     const phone = await firstGame(browser, url);
-    await measuredPlay(phone, url);
+    printFigures(figures, await measuredPlay(phone, url));
     const firstRunLog = [...phone.logErrors];
     await resumeAfterReload(phone, url);
     await choicesAfterReload(phone, url);
@@ -62,6 +72,7 @@ try {
     await separatePages(browser, url, firstRunLog);
     await artAtEachPixelRatio(browser, url);
     await offlineAndUpdate(browser);
+    await otherVersionRefused(browser);
   }
 } catch (error) {
   check(false, 'browser test ran to the end', error.stack);

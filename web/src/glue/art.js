@@ -11,7 +11,8 @@
   var kAssetDir = '/assets';
   var kReferenceScreen = [1080, 1920];
   var art = { scale: null, entries: {}, wanted: [], later: [], drawing: 0, shown: false, idleQueued: false,
-    sheetQueued: false, askedFirst: {}, leaving: false, decoder: new TextDecoder() };
+    sheetQueued: false, askedFirst: {}, leaving: false, decoder: new TextDecoder(), laterFile: null,
+    laterWaiting: [] };
 
   Module['arguments'] = (Module['arguments'] || []).concat('--assets', kAssetDir);
 
@@ -43,10 +44,10 @@
   }
 
   // An entry goes new -> (wanted ->) drawing -> ready -> handed, or to failed; art left out of the package
-  // is fetching before it is new, or cut off if the page leaves meanwhile. The browser draws an SVG
-  // at the size asked for when it makes a bitmap of it, and the bitmap goes into the game's WebGL texture
-  // as it is: no copy through the wasm heap. Art asked for together is drawn from one sheet
-  // (DicegameArtSheet).
+  // is new without its bytes, then fetching until they come, or cut off if the page leaves meanwhile. The
+  // browser draws an SVG at the size asked for when it makes a bitmap of it, and the bitmap goes into the
+  // game's WebGL texture as it is: no copy through the wasm heap. Art asked for together is drawn from one
+  // sheet (DicegameArtSheet).
   function rasterise(paths) {
     var entries = paths.map(function (path) {
       var entry = art.entries[path];
@@ -134,26 +135,44 @@
     drawNext();
   }
 
-  // Art left out of the package comes from the site (the service worker keeps it for offline play); then
-  // calls back, the entry new again with its bytes or failed.
+  // Art left out of the package comes from the site, all of it in one file (the service worker keeps it for
+  // offline play); then calls back, the entry new again with its bytes or failed. Art asked for while that
+  // file is on its way waits for the same fetch.
   function withBytes(entry, then) {
     if (entry.svg) {
       then();
       return;
     }
     entry.state = 'fetching';
-    fetch(entry.path).then(function (response) {
-      if (!response.ok) throw new Error('HTTP ' + response.status);
-      return response.arrayBuffer();
-    }).then(function (buffer) {
-      entry.svg = new Uint8Array(buffer);
-      entry.state = 'new';
-    }, function (error) {
+    art.laterWaiting.push(function (error) {
+      if (entry.svg) entry.state = 'new';
       // A page on its way out has its fetches cut off: no fault of the file's, so nothing is reported,
       // and a page the browser keeps for going back asks for it again (the pageshow below).
-      if (art.leaving) entry.state = 'cut off';
-      else failed(entry, error);
-    }).then(then);
+      else if (art.leaving) entry.state = 'cut off';
+      else failed(entry, error || new Error('not in ' + art.laterFile));
+      then();
+    });
+    if (art.laterWaiting.length === 1) fetchLaterArt();
+  }
+
+  function fetchLaterArt() {
+    fetch(art.laterFile).then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      return response.json();
+    }).then(function (files) {
+      var encoder = new TextEncoder();
+      Object.keys(files).forEach(function (path) {
+        var entry = art.entries[path];
+        if (entry && !entry.svg && (entry.state === 'new' || entry.state === 'fetching')) {
+          entry.svg = encoder.encode(files[path]);
+        }
+      });
+      return null;
+    }, function (error) {
+      return error;
+    }).then(function (error) {
+      art.laterWaiting.splice(0).forEach(function (waiting) { waiting(error); });
+    });
   }
 
   addEventListener('pagehide', function () { art.leaving = true; });
@@ -198,8 +217,9 @@
     'canHandle': function (name) { return kArtFile.test(name) || name === kLaterArt; },
     'handle': function (bytes, name, onload) {
       if (name === kLaterArt) {
-        var sizes = JSON.parse(art.decoder.decode(bytes));
-        Object.keys(sizes).forEach(function (path) { addArt(path, null, sizes[path]); });
+        var later = JSON.parse(art.decoder.decode(bytes));
+        art.laterFile = later.file;
+        Object.keys(later.sizes).forEach(function (path) { addArt(path, null, later.sizes[path]); });
       } else {
         addArt(kArtFile.exec(name)[1], bytes);
       }

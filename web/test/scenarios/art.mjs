@@ -5,29 +5,30 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { check } from '../support/checks.mjs';
 import { openPage } from '../support/browser.mjs';
-import { loadGame, waitFor } from '../support/page.mjs';
-import { assetsDir, outputDir } from '../support/settings.mjs';
+import { loadGame, soon } from '../support/page.mjs';
+import { assetsDir, kLaterArtFile, kTimeout, outputDir, site } from '../support/settings.mjs';
 
-// A page left while the other themes' art is on its way has those fetches cut off: no file failed, so
+// A page left while the other themes' art is on its way has that fetch cut off: no file failed, so
 // nothing is reported, and a page the browser keeps for going back asks for that art again. The leaving
-// and the coming back are the page's own events, with the fetches held until the page has left.
+// and the coming back are the page's own events, with the fetch held until the page has left.
 export async function leftWhileArtArrives(browser, url) {
   const phone = await openPage(browser);
   const held = [];
-  await phone.context.route('**/art/**', (route) => { held.push(route); });
+  await phone.context.route(`**/${kLaterArtFile}`, (route) => { held.push(route); });
   await loadGame(phone, url);
   for (let waited = 0; held.length === 0 && waited < 10000; waited += 100) await phone.page.waitForTimeout(100);
   if (!check(held.length > 0, "the other themes' art is asked for once the game shows")) return phone;
   await phone.page.evaluate(() => dispatchEvent(new PageTransitionEvent('pagehide')));
   await Promise.all(held.map((route) => route.abort()));
-  await phone.context.unroute('**/art/**');
-  const asked = new URL(held[0].request().url()).pathname.replace(/^\//, '');
+  await phone.context.unroute(`**/${kLaterArtFile}`);
   await phone.page.evaluate(() => dispatchEvent(new PageTransitionEvent('pageshow')));
-  // A count of 0 only asks: 1 while the raster is on its way, 0 once it is made, 2 if it failed.
-  const drawn = await waitFor(phone.page, 'the art cut off drawn after coming back',
-    (file) => Module.dicegameArtRows(file, 0, 0, 0) !== 1, asked);
-  check(drawn && (await phone.page.evaluate((file) => Module.dicegameArtRows(file, 0, 0, 0), asked)) === 0,
-    'art cut off by leaving the page is drawn when it comes back', asked);
+  // Whichever piece's fetch was cut off, every piece of that art is drawn once asked for. A count of 0 only
+  // asks: 1 while the raster is on its way; 0 once it is made, or 2 once the game has taken it (or when it
+  // failed, which the page reports: the check after this one).
+  const later = Object.keys(JSON.parse(readFileSync(path.join(site, kLaterArtFile), 'utf8')));
+  const drawn = await soon(phone.page, (files) => files.every((file) => Module.dicegameArtRows(file, 0, 0, 0) !== 1),
+    kTimeout / 1000, later);
+  check(drawn, 'art cut off by leaving the page is drawn when it comes back');
   // The browser's own line for the request cut off is not the page's.
   const reported = [...phone.logErrors.filter((line) => line.startsWith('[error] Could not draw')),
     ...phone.faults.filter((line) => !line.startsWith('Failed to load resource'))];

@@ -4,8 +4,7 @@
 // Every frame is labelled with what the game showed, so the longest one can be named.
 
 import path from 'node:path';
-import { check, ms, percentile, target } from '../support/checks.mjs';
-import { kTargets } from '../figures.mjs';
+import { check, ms, percentile } from '../support/checks.mjs';
 import { closeGoalPanel, readyForMove, state, tap, waitFor } from '../support/page.mjs';
 import { dropPiece } from '../support/planner.mjs';
 import { outputDir } from '../support/settings.mjs';
@@ -78,7 +77,8 @@ async function openAndCloseThePanels(phone) {
   return readyForMove(page);
 }
 
-function printFrameWork(moves, { times, kinds }) {
+// Prints the frames' work and returns the longest frame's, with what it showed.
+function frameWork(moves, { times, kinds }) {
   console.log(`      ${moves} moves and the panels in ${times.intervals.length} frames:` +
     ` interval median ${ms(percentile(times.intervals, 0.5))}, 99th percentile ${ms(percentile(times.intervals, 0.99))};` +
     ` work median ${ms(percentile(times.work, 0.5))}, 99th percentile ${ms(percentile(times.work, 0.99))}`);
@@ -88,14 +88,14 @@ function printFrameWork(moves, { times, kinds }) {
   times.work.forEach((work, i) => { worst[kinds[i]] = Math.max(worst[kinds[i]] ?? 0, work); });
   console.log(`      longest frame of work by what it showed: ${Object.entries(worst).sort((a, b) => b[1] - a[1])
     .map(([kind, work]) => `${kind} ${ms(work)}`).join(', ')}`);
-  target(longest <= kTargets.frameWork, `no frame of play over ${kTargets.frameWork} ms of game work`,
-    `longest ${ms(longest)}, frame ${at + 1} of ${times.work.length}: ${kinds[at]}` +
-    `${at > 0 ? ` (the frame before: ${kinds[at - 1]})` : ''}`);
+  return { longest, detail: `frame ${at + 1} of ${times.work.length}: ${kinds[at]}` +
+    `${at > 0 ? ` (the frame before: ${kinds[at - 1]})` : ''}` };
 }
 
+// Returns the longest frame of play's work and what it showed, or null when the play could not start.
 export async function measuredPlay(phone, url) {
   const { page } = phone;
-  if (!(await resumeStoredGame(phone, url, kChainInReach))) return;
+  if (!(await resumeStoredGame(phone, url, kChainInReach))) return null;
   await page.evaluate(() => window.dicegame.resetFrameTimes());
   await labelFrames(page);
   const playEnd = Date.now() + kPlaySeconds * 1000;
@@ -115,8 +115,9 @@ export async function measuredPlay(phone, url) {
   check(frames.kinds.some((kind) => kind.includes('praise')), 'a praise text showed during the measured play',
     `${moves} moves`);
   check(panels, 'the settings and theme panels opened and closed during the measured play');
-  printFrameWork(moves, frames);
+  const longest = frameWork(moves, frames);
 
   await readyForMove(page);
   await page.screenshot({ path: path.join(outputDir, 'browser-test-game.png') });
+  return longest;
 }

@@ -1,6 +1,8 @@
 // Installable and playable offline: the manifest as Chromium reads it, the second visit with no server at
-// all, then a new version of the site, which the visit after the one that found it runs whole.
+// all, then a new version of the site, which the visit after the one that found it runs whole; and a site
+// whose files are not all of the worker's version, which is never kept.
 
+import { createHash } from 'node:crypto';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -40,11 +42,12 @@ export async function offlineAndUpdate(browser) {
     check(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'offline, the page comes from its cache');
     check(await playOneMove(phone), 'offline, the second visit plays by touch');
 
-    // A new version on the server: the worker's version and the page change.
-    writeFileSync(path.join(copy, 'index.html'), readFileSync(path.join(copy, 'index.html'), 'utf8')
-      .replace('<title>', '<!-- next version -->\n<title>'));
+    // A new version on the server: the page changes, and the worker's version and the page's hash with it.
+    const nextPage = readFileSync(path.join(copy, 'index.html'), 'utf8').replace('<title>', '<!-- next version -->\n<title>');
+    writeFileSync(path.join(copy, 'index.html'), nextPage);
     writeFileSync(path.join(copy, 'service-worker.js'), readFileSync(path.join(copy, 'service-worker.js'), 'utf8')
-      .replace(/const kVersion = '[^']*'/, "const kVersion = 'next-version'"));
+      .replace(/const kVersion = '[^']*'/, "const kVersion = 'next-version'")
+      .replace(/'index\.html': '[0-9a-f]*'/, `'index.html': '${createHash('sha256').update(nextPage).digest('hex')}'`));
     server = await serve(copy, port);
     await loadGame(phone, siteUrl);
     // Asked for the update outright rather than left to the browser's own check after a navigation, which it
@@ -78,6 +81,38 @@ export async function offlineAndUpdate(browser) {
     check((await next.content()).includes('next version'), 'the visit after runs the new version');
     check(kept.names.length === 1 && kept.names[0] === 'dicegame-next-version' && kept.nextPage && kept.files >= 9,
       "the new version's cache replaced the old one whole", JSON.stringify(kept));
+  } finally {
+    await phone.context.close();
+    await stopServing(server);
+    rmSync(copy, { recursive: true, force: true });
+  }
+}
+
+// A server caught between two versions (the page already the next one, the worker still this one's) sends
+// files the worker does not know: it keeps none of them, and the page plays from the server.
+export async function otherVersionRefused(browser) {
+  const copy = mkdtempSync(path.join(os.tmpdir(), 'dicegame-site-'));
+  cpSync(site, copy, { recursive: true });
+  writeFileSync(path.join(copy, 'index.html'), readFileSync(path.join(copy, 'index.html'), 'utf8')
+    .replace('<title>', '<!-- next version -->\n<title>'));
+  const server = await serve(copy);
+  const phone = await openPage(browser);
+  try {
+    await loadGame(phone, urlOf(server));
+    // The page's own registration, and its worker once it has installed or been thrown away.
+    const kept = await phone.page.evaluate((timeout) => new Promise((resolve) => {
+      const report = (state) => caches.keys().then((names) => resolve({ state, caches: names }));
+      setTimeout(() => report('still installing'), timeout);
+      navigator.serviceWorker.register('service-worker.js').then((registration) => {
+        const worker = registration.installing || registration.waiting || registration.active;
+        const settled = () => ['redundant', 'activated'].includes(worker.state);
+        if (settled()) report(worker.state);
+        else worker.addEventListener('statechange', () => { if (settled()) report(worker.state); });
+      });
+    }), kTimeout);
+    check(kept.state === 'redundant' && kept.caches.length === 0, 'files of another version are not kept for offline play',
+      JSON.stringify(kept));
+    check(await playOneMove(phone), 'the page of a site between versions plays from the server');
   } finally {
     await phone.context.close();
     await stopServing(server);

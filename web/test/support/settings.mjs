@@ -12,6 +12,9 @@ export const bareSite = path.resolve(process.argv[3] ?? path.join(outputDir, 'ba
 // The game's own art sources and scene settings, which some checks read.
 export const assetsDir = path.join(repository, 'assets');
 
+// The other themes' art, served beside the page in one file (DICE_WEB_LATER_BUNDLE in cmake/DiceWeb.cmake).
+export const kLaterArtFile = 'art-later-svg.json';
+
 export const kViewport = { width: 390, height: 844 };
 export const kDesktopViewport = { width: 500, height: 800 };
 export const kTimeout = 20000;
