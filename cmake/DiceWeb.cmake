@@ -63,11 +63,19 @@ list(APPEND DICE_WARNING_FLAGS -Wno-deprecated-experimental-coroutine)
 # dropped, top-level names and quoted properties kept, so the page, the glue and the wasm still meet.
 # Emscripten's own pass only takes out whitespace (its closure pass needs a newer compiler than Debian's).
 set(DICE_TERSER_OPTIONS --compress --mangle)
+# The glue is one script that only its own code calls into, but for the names the page and its browser
+# test use (Module, and FS to lay out stored games): its other top-level names are shortened too, and the
+# runtime's functions that nothing calls are dropped. Every wasm import is a property of one object, so
+# the wasm meets the glue by quoted names, which stay.
+set(dice_glue_kept "Module,FS")
+set(DICE_TERSER_GLUE_OPTIONS
+    --compress "passes=2,toplevel=true,top_retain=[${dice_glue_kept}]"
+    --mangle "toplevel=true,reserved=[${dice_glue_kept}]")
 
 # dice_minify_glue(<executable>) - the executable's glue script, minified in place once it is linked.
 function(dice_minify_glue target)
     add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND "${DICE_TERSER}" "$<TARGET_FILE:${target}>" ${DICE_TERSER_OPTIONS}
+        COMMAND "${DICE_TERSER}" "$<TARGET_FILE:${target}>" ${DICE_TERSER_GLUE_OPTIONS}
             --output "$<TARGET_FILE:${target}>.min"
         COMMAND "${CMAKE_COMMAND}" -E rename "$<TARGET_FILE:${target}>.min" "$<TARGET_FILE:${target}>"
         COMMENT "Minifying the glue of ${target}"
