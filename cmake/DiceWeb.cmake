@@ -53,6 +53,9 @@ add_link_options(-sUSE_SDL=0)
 set(DICE_WEB_OPTIMIZE -Oz -flto)
 add_compile_options(${DICE_WEB_OPTIMIZE})
 add_link_options(${DICE_WEB_OPTIMIZE})
+# Binaryen's size passes once more after Emscripten's own steps on the linked module: they find more to fold
+# in what those steps leave.
+add_link_options(-sBINARYEN_EXTRA_PASSES=-Oz)
 # Glue the pages never call: the old string decoder beside TextDecoder, a GL error check after every call, and
 # the deferral of fullscreen and pointer-lock requests to a later gesture.
 add_link_options(-sTEXTDECODER=2 -sGL_TRACK_ERRORS=0 -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0)
