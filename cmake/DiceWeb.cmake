@@ -10,11 +10,20 @@ set(DICE_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 # page and its glyphs in one-channel atlases, the first screen and every panel included. It grows if it
 # needs more.
 set(DICE_WEB_INITIAL_MEMORY 16MB)
-# The other themes' art stays out of the first download: their backgrounds, previews, Christmas faces and
-# snow are served beside the page and fetched when the game first wants them, or once it shows. Their sizes
-# ship in the package (art-later.json), since the game reads every sprite's size as the scene loads.
-set(DICE_WEB_LATER_ART
-    "^art/(backgrounds/(dreamy|oceanic|xmas|preview_[a-z]+)|dice/(face_christmas|snow)_[0-9]|previews/dice_(christmas|oceanic|classic2))[.]svg$")
+# Art that no first screen draws stays out of the first download: the other themes' backgrounds, previews,
+# Christmas faces and snow, the effects of merges and bombs, and the parts of the panels and menus that
+# open later. It is served beside the page and fetched when the game first wants it, or once it shows.
+# Its sizes ship in the package (art-later.json), since the game reads every sprite's size as the scene
+# loads. A returning player's first screen (a board, a pair's turn hint, a score bar) keeps its art.
+set(dice_web_later_art_paths
+    "backgrounds/(dreamy|oceanic|xmas|preview_[a-z]+)"
+    "dice/(face_christmas|snow)_[0-9]"
+    "previews/dice_(christmas|oceanic|classic2)"
+    "effects/[a-z_]+"
+    "icons/(close|heart|home|lock|music_off|music_on|play|restart|sound_off|sound_on|theme|video)"
+    "ui/(button_blue|button_orange|button_red|dim|frame_selected|frame_selection|tab_background|tab_dice)")
+list(JOIN dice_web_later_art_paths "|" dice_web_later_art_paths)
+set(DICE_WEB_LATER_ART "^art/(${dice_web_later_art_paths})[.]svg$")
 # Every character the game's texts use; the fonts keep only these. Every label, message and number the game
 # shows is printable ASCII; a character outside the range is drawn as the font's empty glyph.
 set(DICE_WEB_FONT_UNICODES "U+0020-007E")
