@@ -10,12 +10,21 @@ set(DICE_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 # page and its glyphs in one-channel atlases, the first screen and every panel included. It grows if it
 # needs more.
 set(DICE_WEB_INITIAL_MEMORY 16MB)
-# The other themes' art stays out of the first download: their backgrounds, previews, Christmas faces and
-# snow are served beside the page in one file (DICE_WEB_LATER_BUNDLE), fetched when the game first wants
-# any of them, or once it shows. Their sizes ship in the package (art-later.json), since the game reads
-# every sprite's size as the scene loads.
-set(DICE_WEB_LATER_ART
-    "^art/(backgrounds/(dreamy|oceanic|xmas|preview_[a-z]+)|dice/(face_christmas|snow)_[0-9]|previews/dice_(christmas|oceanic|classic2))[.]svg$")
+# Art that no first screen draws stays out of the first download: the other themes' backgrounds, previews,
+# Christmas faces and snow, the effects of merges and bombs, and the parts of the panels and menus that
+# open later. It is served beside the page in one file (DICE_WEB_LATER_BUNDLE), fetched when the game first
+# wants any of it, or once it shows.
+# Its sizes ship in the package (art-later.json), since the game reads every sprite's size as the scene
+# loads. A returning player's first screen (a board, a pair's turn hint, a score bar) keeps its art.
+set(dice_web_later_art_paths
+    "backgrounds/(dreamy|oceanic|xmas|preview_[a-z]+)"
+    "dice/(face_christmas|snow)_[0-9]"
+    "previews/dice_(christmas|oceanic|classic2)"
+    "effects/[a-z_]+"
+    "icons/(close|heart|home|lock|music_off|music_on|play|restart|sound_off|sound_on|theme|video)"
+    "ui/(button_blue|button_orange|button_red|dim|frame_selected|frame_selection|tab_background|tab_dice)")
+list(JOIN dice_web_later_art_paths "|" dice_web_later_art_paths)
+set(DICE_WEB_LATER_ART "^art/(${dice_web_later_art_paths})[.]svg$")
 # Every character the game's texts use; the fonts keep only these. Every label, message and number the game
 # shows is printable ASCII; a character outside the range is drawn as the font's empty glyph.
 set(DICE_WEB_FONT_UNICODES "U+0020-007E")
@@ -55,6 +64,9 @@ add_link_options(-sUSE_SDL=0)
 set(DICE_WEB_OPTIMIZE -Oz -flto)
 add_compile_options(${DICE_WEB_OPTIMIZE})
 add_link_options(${DICE_WEB_OPTIMIZE})
+# Binaryen's size passes once more after Emscripten's own steps on the linked module: they find more to fold
+# in what those steps leave.
+add_link_options(-sBINARYEN_EXTRA_PASSES=-Oz)
 # Glue the pages never call: the old string decoder beside TextDecoder, a GL error check after every call, and
 # the deferral of fullscreen and pointer-lock requests to a later gesture.
 add_link_options(-sTEXTDECODER=2 -sGL_TRACK_ERRORS=0 -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0)
@@ -65,11 +77,19 @@ list(APPEND DICE_WARNING_FLAGS -Wno-deprecated-experimental-coroutine)
 # dropped, top-level names and quoted properties kept, so the page, the glue and the wasm still meet.
 # Emscripten's own pass only takes out whitespace (its closure pass needs a newer compiler than Debian's).
 set(DICE_TERSER_OPTIONS --compress --mangle)
+# The glue is one script that only its own code calls into, but for the names the page and its browser
+# test use (Module, and FS to lay out stored games): its other top-level names are shortened too, and the
+# runtime's functions that nothing calls are dropped. Every wasm import is a property of one object, so
+# the wasm meets the glue by quoted names, which stay.
+set(dice_glue_kept "Module,FS")
+set(DICE_TERSER_GLUE_OPTIONS
+    --compress "passes=2,toplevel=true,top_retain=[${dice_glue_kept}]"
+    --mangle "toplevel=true,reserved=[${dice_glue_kept}]")
 
 # dice_minify_glue(<executable>) - the executable's glue script, minified in place once it is linked.
 function(dice_minify_glue target)
     add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND "${DICE_TERSER}" "$<TARGET_FILE:${target}>" ${DICE_TERSER_OPTIONS}
+        COMMAND "${DICE_TERSER}" "$<TARGET_FILE:${target}>" ${DICE_TERSER_GLUE_OPTIONS}
             --output "$<TARGET_FILE:${target}>.min"
         COMMAND "${CMAKE_COMMAND}" -E rename "$<TARGET_FILE:${target}>.min" "$<TARGET_FILE:${target}>"
         COMMENT "Minifying the glue of ${target}"
