@@ -31,8 +31,9 @@ void AdCardBuilder::Build() {
         ui_.Card("adCardBox", panel->transform(), {kCentre, {}, {820, 900}})->transform();
     ui_.Ribbon("adCardRibbon", "adCardTitle", card, {kCentre, {0, 400}, {900, 200}}, "Advertisement", 64);
     ui_.Icon("adCardIcon", card, {kCentre, {0, 140}, {240, 240}}, "icons/video");
-    ui_.Label("adCardTxt", card, {kCentre, {0, -60}, {720, 120}}, "A short break keeps\nthe game free.", 48,
-              ui_.Colour("textDark"));
+    // The card says what it is for as it opens.
+    engine::Text* message =
+        ui_.Label("adCardTxt", card, {kCentre, {0, -60}, {720, 120}}, "", 48, ui_.Colour("textDark"));
     engine::Text* countdown =
         ui_.Label("adCardCountdown", card, {kCentre, {0, -200}, {720, 90}}, "", 56, ui_.Colour("textDark"));
     engine::Button* close =
@@ -41,6 +42,7 @@ void AdCardBuilder::Build() {
 
     auto* driver = ui_.scene().CreateObject("LocalAdCard")->AddComponent<LocalAdCard>();
     driver->panel = panel;
+    driver->messageTxt = message;
     driver->countdownTxt = countdown;
     Wire(*close, *driver, [](LocalAdCard& shown) { shown.Close(); });
 }

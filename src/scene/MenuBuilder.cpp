@@ -115,8 +115,7 @@ void MenuBuilder::SettingsPanel() {
         image = toggle;
         toggle->sprite = soundOn;
         toggle->preserveAspect = true;
-        Wire(*toggle->gameObject().AddComponent<engine::Button>(), game_,
-             [member = trigger](GameController& game) { (game.*member)(); });
+        Wire(*ui_.Tappable(*toggle), game_, [member = trigger](GameController& game) { (game.*member)(); });
         ui_.Label(std::string(name) + "Label", box, {kCentre, {x, kSettingsTop - 360}, {260, 60}}, caption,
                   44, ui_.Colour("textDark"));
     }
@@ -139,16 +138,18 @@ void MenuBuilder::SettingsPanel() {
     controls_.settingBtns = buttonsNode;
 }
 
-// A check box with its caption, one row of the panel.
+// A check box with its caption, one row of the panel. The caption belongs to the box's button, so a tap
+// on the words toggles it too.
 void MenuBuilder::PieceAboveFingerToggle(engine::Transform& box, float y) {
     engine::ui::Image* toggle = ui_.Image("PieceAboveFingerBtn", box, {kCentre, {-250, y}, {100, 100}},
                                           "ui/button_round", kCheckBoxTint);
-    Wire(*toggle->gameObject().AddComponent<engine::Button>(), controls_,
+    Wire(*ui_.Tappable(*toggle), controls_,
          [](UIController& controls) { controls.TriggerPieceAboveFinger(); });
     engine::ui::Image* check =
         ui_.Icon("PieceAboveFingerCheck", toggle->transform(), {kCentre, {}, {70, 70}}, "icons/check");
-    ui_.Label("PieceAboveFingerLabel", box, {kCentre, {60, y}, {480, 80}}, "Piece above finger", 44,
-              ui_.Colour("textDark"));
+    ui_.Label("PieceAboveFingerLabel", toggle->transform(), {kCentre, {310, 0}, {480, 80}},
+              "Piece above finger", 44, ui_.Colour("textDark"))
+        ->raycastTarget = true;
     controls_.PieceAboveFingerBtn = toggle;
     controls_.pieceAboveFingerCheck = &check->gameObject();
 }
@@ -206,7 +207,7 @@ engine::GameObject* MenuBuilder::Selections(engine::Transform& card, const std::
         const Vector2 at{i % 2 == 0 ? -180.0f : 180.0f, i < 2 ? 190.0f : -70.0f};
         engine::ui::Image* frame = ui_.Image(entryName, tab->transform(), {kCentre, at, {190, 190}}, "");
         frame->sprite = assets.SelectionFrame;
-        auto* choose = frame->gameObject().AddComponent<engine::Button>();
+        engine::Button* choose = ui_.Tappable(*frame);
         const std::string chosen(member);
         if (dice) {
             Wire(*choose, game_, [chosen](GameController& game) { game.SetDiceTheme(chosen); });

@@ -1,5 +1,7 @@
 #include "scene/UiFactory.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteLibrary.h"
@@ -96,7 +98,7 @@ engine::Button* UiFactory::TextButton(std::string name, engine::Transform& paren
     Label(labelName, button,
           {{0.5f, 0.5f}, {(captionLeft + captionRight) * 0.5f, lift}, {captionRight - captionLeft, size.y}},
           std::move(caption), fontSize, Colour("buttonText"));
-    return face->gameObject().AddComponent<engine::Button>();
+    return Tappable(*face);
 }
 
 engine::Button* UiFactory::IconButton(std::string name, engine::Transform& parent, const Place& place,
@@ -105,7 +107,14 @@ engine::Button* UiFactory::IconButton(std::string name, engine::Transform& paren
     const float iconSize = place.size.y * kIconShare;
     Icon(name + "Icon", face->transform(),
          {{0.5f, 0.5f}, {0, place.size.y * kFaceLift}, {iconSize, iconSize}}, iconId);
-    return face->gameObject().AddComponent<engine::Button>();
+    return Tappable(*face);
+}
+
+engine::Button* UiFactory::Tappable(engine::ui::Image& face) const {
+    const Vector2 size = face.gameObject().GetComponent<engine::RectTransform>()->sizeDelta;
+    face.raycastPadding = {std::max(0.0f, (kMinTarget - size.x) * 0.5f),
+                           std::max(0.0f, (kMinTarget - size.y) * 0.5f)};
+    return face.gameObject().AddComponent<engine::Button>();
 }
 
 engine::GameObject* UiFactory::Overlay(std::string name, engine::Transform& parent) const {

@@ -33,6 +33,10 @@ struct Place {
 // game's look. Colours come from the scene settings by name.
 class UiFactory {
 public:
+    // 44 CSS px, the touch target phones' guidelines ask for, on the narrowest phone (320 x 568 CSS px,
+    // where a reference unit is 0.296 px), with a little room for the rounding of pixels.
+    static constexpr float kMinTarget = 152;
+
     UiFactory(engine::Scene& scene, const SceneSettings& settings) : scene_(scene), settings_(settings) {}
 
     engine::Scene& scene() const { return scene_; }
@@ -63,6 +67,8 @@ public:
     // A round white button showing an icon.
     engine::Button* IconButton(std::string name, engine::Transform& parent, const Place& place,
                                std::string_view iconId) const;
+    // Makes the image a button whose press area is at least kMinTarget across, however small it is drawn.
+    engine::Button* Tappable(engine::ui::Image& face) const;
 
     // A full-screen veil over the game that takes every press below the panel it belongs to.
     engine::GameObject* Overlay(std::string name, engine::Transform& parent) const;

@@ -31,6 +31,7 @@ import { offlineAndUpdate, otherVersionRefused } from './scenarios/offline.mjs';
 import { choicesAfterReload, resumeAfterReload } from './scenarios/reloads.mjs';
 import { storageLostWhilePlaying, withoutStorage } from './scenarios/storage.mjs';
 import { twoTabs } from './scenarios/tabs.mjs';
+import { pinchOnTheGame } from './scenarios/zoom.mjs';
 
 // The scenarios that open a page of their own, each closed after it.
 async function separatePages(browser, url, firstRunLog) {
@@ -43,6 +44,7 @@ async function separatePages(browser, url, firstRunLog) {
     () => advertisements(browser, url, true),
     () => advertisements(browser, url, false),
     () => firstGoal(browser, url),
+    () => pinchOnTheGame(browser, url),
   ];
   for (const scenario of scenarios) await (await scenario()).context.close();
 }

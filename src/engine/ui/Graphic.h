@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 
@@ -16,6 +17,9 @@ public:
     Color color = Color::white();
     // Whether it can take a press from the EventSystem (and so block what lies below it).
     bool raycastTarget = true;
+    // Reference units by which the area that takes a press reaches past the drawn rectangle, on the
+    // left and right (x) and at the top and bottom (y): a small control keeps its look and is easy to hit.
+    Vector2 raycastPadding;
 
     // Set by a Button on the same object for its pressed and disabled looks; white otherwise.
     const Color& stateTint() const { return stateTint_; }

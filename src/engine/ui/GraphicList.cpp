@@ -34,7 +34,8 @@ Graphic* GraphicList::Raycast(Vector2 screenPoint) const {
         const Rect& r = it->screenRect;
         // A branch folded to a line by its scale covers nothing.
         if (!it->graphic->raycastTarget || !it->blocksRaycasts || r.width <= 0 || r.height <= 0) continue;
-        if (r.Contains(screenPoint)) return it->graphic;
+        if (r.Padded(it->graphic->raycastPadding * it->pixelsPerUnit).Contains(screenPoint))
+            return it->graphic;
     }
     return nullptr;
 }

@@ -21,6 +21,10 @@ struct Rect {
     constexpr Rect Scaled(float factor) const {
         return {x * factor, y * factor, width * factor, height * factor};
     }
+    // Grown by `margin.x` on the left and right and `margin.y` at the top and bottom.
+    constexpr Rect Padded(Vector2 margin) const {
+        return {x - margin.x, y - margin.y, width + 2 * margin.x, height + 2 * margin.y};
+    }
 };
 
 constexpr bool operator==(const Rect& a, const Rect& b) {

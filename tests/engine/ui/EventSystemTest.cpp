@@ -121,6 +121,25 @@ TEST_F(EventSystemTest, OfOverlappingButtonsTheLaterSiblingWins) {
     EXPECT_EQ(second, 1);
 }
 
+TEST_F(EventSystemTest, PaddingWidensThePressAreaAndGrowsWithItsPanel) {
+    Button* button = ui.ButtonElement("button", {500, 500}, {100, 100}, clicks);
+    button->targetGraphic()->raycastPadding = {30, 10};
+    // Inside the padding on each side, then just outside it.
+    for (const Vector2 point : {Vector2{421, 500}, Vector2{579, 500}, Vector2{500, 441}, Vector2{500, 559}}) {
+        ui.Tap(point);
+    }
+    EXPECT_EQ(clicks, 4);
+    ui.Tap({419, 500});
+    ui.Tap({500, 561});
+    EXPECT_EQ(clicks, 4);
+    // Padding is in the object's own units: a panel scaled to half takes half the margin.
+    button->transform().setLocalScale({0.5f, 0.5f, 1});
+    ui.Tap({461, 500});
+    EXPECT_EQ(clicks, 5);
+    ui.Tap({459, 500});
+    EXPECT_EQ(clicks, 5);
+}
+
 TEST_F(EventSystemTest, PressOnAChildGraphicClicksTheNearestButtonAbove) {
     Button* button = ui.ButtonElement("button", {500, 500}, {300, 300}, clicks);
     ui.ImageElement("icon", {150, 150}, {100, 100}, &button->gameObject());

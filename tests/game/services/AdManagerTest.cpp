@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
 #include "game/support/GameFixture.h"
@@ -132,7 +134,13 @@ TEST_F(AdManagerTest, AnAdvertisementThatNeverClosesIsClosedAfterItsTimeout) {
 }
 
 // The game's own card, where no network is configured.
-TEST_F(AdManagerTest, TheLocalCardCountsDownThenEarnsAndClosingEarlyEarnsNothing) {
+class LocalAdCardTest : public AdManagerTest {
+protected:
+    const std::string& Text(const char* name) { return fixture_.Find<engine::Text>(name)->text; }
+    bool CardShown() { return fixture_.Find("adCard")->activeSelf(); }
+};
+
+TEST_F(LocalAdCardTest, ItCountsDownThenEarnsAndClosedEarlySaysItEarnedNothing) {
     Launch();
     ASSERT_EQ(ads().provider()->name(), "local");
     for (const bool watched : {false, true}) {
@@ -142,17 +150,63 @@ TEST_F(AdManagerTest, TheLocalCardCountsDownThenEarnsAndClosingEarlyEarnsNothing
         fixture_.Frames(1);
         ASSERT_TRUE(LocalAdCard::instance->isOpen());
         EXPECT_EQ(engine::Time::timeScale(), 0);
-        EXPECT_EQ(fixture_.Find<engine::Text>("adCardCountdown")->text, "Reward in 5");
+        EXPECT_EQ(Text("adCardTxt"), "Watch to get Bomb x1");
+        EXPECT_EQ(Text("adCardCountdown"), "Reward in 5");
         fixture_.Seconds(watched ? 5.1 : 2);
-        EXPECT_EQ(fixture_.Find<engine::Text>("adCardCountdown")->text,
-                  watched ? "Reward earned!" : "Reward in 3");
+        EXPECT_EQ(Text("adCardCountdown"), watched ? "Reward earned!" : "Reward in 3");
         ASSERT_TRUE(fixture_.Tap("adCardCloseBtn"));
         fixture_.Frames(1);
-        EXPECT_FALSE(fixture_.Find("adCard")->activeSelf());
+        if (!watched) {
+            // The card stays a moment to say so, the game still standing still, then goes by itself.
+            EXPECT_TRUE(CardShown());
+            EXPECT_EQ(Text("adCardTxt"), "Closed early:\nno reward given.");
+            EXPECT_EQ(engine::Time::timeScale(), 0);
+            fixture_.Seconds(2.1);
+        }
+        EXPECT_FALSE(CardShown());
         EXPECT_EQ(engine::Time::timeScale(), 1);
         EXPECT_EQ(PlayerInfo::GetBombCount(), bomb + (watched ? 1 : 0));
         fixture_.Frames(1);
     }
+}
+
+TEST_F(LocalAdCardTest, ItNamesTheRewardAndASecondCloseDoesNotWait) {
+    Launch();
+    const std::pair<const char*, const char*> offers[] = {
+        {"Undo", "Watch to get Undo x1"},
+        {"UndoX2", "Watch to get Undo x2"},
+        {"BombX2", "Watch to get Bomb x2"},
+        {"SecondChance", "Watch to continue\nyour game"},
+    };
+    for (const auto& [reward, offer] : offers) {
+        SCOPED_TRACE(reward);
+        fixture_.game().ShowRewardedAd(reward);
+        fixture_.Frames(1);
+        ASSERT_TRUE(CardShown());
+        EXPECT_EQ(Text("adCardTxt"), offer);
+        ASSERT_TRUE(fixture_.Tap("adCardCloseBtn"));
+        ASSERT_TRUE(fixture_.Tap("adCardCloseBtn"));
+        fixture_.Frames(1);
+        EXPECT_FALSE(CardShown());
+        EXPECT_EQ(engine::Time::timeScale(), 1);
+    }
+}
+
+TEST_F(LocalAdCardTest, TheInterstitialClosesItselfWhenItsCountdownEnds) {
+    Launch();
+    ads().showInterstitialAd();
+    fixture_.Frames(1);
+    ASSERT_TRUE(CardShown());
+    EXPECT_EQ(Text("adCardTxt"), "A short break keeps\nthe game free.");
+    EXPECT_EQ(Text("adCardCountdown"), "Closes in 5");
+    EXPECT_TRUE(fixture_.Find<engine::Button>("adCardCloseBtn")->IsInteractable());
+    fixture_.Seconds(4.8);
+    EXPECT_TRUE(CardShown());
+    EXPECT_EQ(Text("adCardCountdown"), "Closes in 1");
+    fixture_.Seconds(0.3);
+    EXPECT_FALSE(CardShown());
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_EQ(ads().openAd(), std::nullopt);
 }
 
 }  // namespace
