@@ -49,6 +49,7 @@ public:
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     engine::HeadlessRunner& runner() { return *runner_; }
+    engine::HeadlessPlatform& platform() { return platform_; }
 
 private:
     static std::filesystem::path MakeFolder(const std::filesystem::path& parent) {
