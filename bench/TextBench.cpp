@@ -8,6 +8,7 @@
 
 #include "../tests/engine/render/RenderTestSupport.h"
 #include "engine/assets/AssetPaths.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Text.h"
 
@@ -43,11 +44,14 @@ void BM_GrowingText(benchmark::State& state) {
     Text points;
     SetUp(praise, {"Amazing!", 100, true, 4});
     SetUp(points, {"+120 points", 56, true, 3});
-    int frame = 0;
+    DrawList frame;
+    int frames = 0;
     for (auto _ : state) {
-        const float grown = static_cast<float>(frame++ % 12) / 10;
-        praise.Draw(target.renderer(), kBox, 1, kPixelsPerUnit * grown);
-        points.Draw(target.renderer(), kBox, 1, kPixelsPerUnit * grown);
+        const float grown = static_cast<float>(frames++ % 12) / 10;
+        frame.Begin(16, 16);
+        praise.Draw(frame, kBox, 1, kPixelsPerUnit * grown);
+        points.Draw(frame, kBox, 1, kPixelsPerUnit * grown);
+        frame.DrawOn(target.renderer());
     }
 }
 BENCHMARK(BM_GrowingText)->Unit(benchmark::kMicrosecond);
@@ -72,8 +76,11 @@ void BM_ScreenOfText(benchmark::State& state) {
     };
     std::array<Text, std::size(styles)> labels;
     for (size_t i = 0; i < labels.size(); ++i) SetUp(labels[i], styles[i]);
+    DrawList frame;
     for (auto _ : state) {
-        for (const Text& label : labels) label.Draw(target.renderer(), kBox, 1, kPixelsPerUnit);
+        frame.Begin(16, 16);
+        for (const Text& label : labels) label.Draw(frame, kBox, 1, kPixelsPerUnit);
+        frame.DrawOn(target.renderer());
     }
 }
 BENCHMARK(BM_ScreenOfText)->Unit(benchmark::kMicrosecond);

@@ -44,6 +44,7 @@ public:
 
     engine::HeadlessRunner& runner() { return *runner_; }
     engine::DataDirectory& data() { return data_; }
+    engine::HeadlessPlatform& platform() { return platform_; }
 
 private:
     engine::EngineScope engine_;

@@ -17,7 +17,10 @@ public:
     double step = 1.0 / 60.0;
     std::vector<std::vector<engine::Touch>> touchFrames;
     int rendered = 0;
+    // What each frame's Rest was told.
+    std::vector<double> rests;
 
+    void Rest(double seconds) override { rests.push_back(seconds); }
     void PollEvents() override {
         if (touchFrames.empty()) {
             engine::Input::Clear();

@@ -7,6 +7,7 @@
 namespace engine {
 
 void FrameLoop::Frame() {
+    platform_.Rest(scene_.reloadRequested() ? 0 : scene_.routines().SecondsUntilDue());
     scene_.ApplyPendingReload();
     platform_.PollEvents();
     Time::BeginFrame(platform_.FrameSeconds());

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-class Renderer2D;
+class DrawList;
 class Scene;
 
 // Whatever draws in screen space above the world (the UI canvas) registers itself with the
@@ -10,7 +10,7 @@ class Scene;
 class OverlayDrawer {
 public:
     virtual ~OverlayDrawer() = default;
-    virtual void Draw(Scene& scene, Renderer2D& renderer) = 0;
+    virtual void Draw(Scene& scene, DrawList& frame) = 0;
 };
 
 }  // namespace engine

@@ -7,9 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/OverlayDrawer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/Renderer2D.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -27,9 +27,10 @@ Vector2 ToPixels(const Camera& camera, const Vector3& world) {
 
 }  // namespace
 
-void SceneRenderer::Render(Scene& scene, Renderer2D& renderer) {
+void SceneRenderer::Render(Scene& scene, DrawList& frame) {
+    frame.Begin(Screen::width(), Screen::height());
     const Camera* camera = Camera::FirstIn(scene);
-    renderer.Clear(camera ? camera->backgroundColor() : kNoCameraBackground);
+    frame.Clear(camera ? camera->backgroundColor() : kNoCameraBackground);
     if (camera != nullptr) {
         Collect(scene);
     } else {
@@ -38,16 +39,16 @@ void SceneRenderer::Render(Scene& scene, Renderer2D& renderer) {
     const auto firstAbove = std::partition_point(items_.begin(), items_.end(), [](const Item& item) {
         return item.sortingOrder < kAboveOverlayOrder;
     });
-    if (camera != nullptr) DrawItems(items_.begin(), firstAbove, *camera, renderer);
-    if (OverlayDrawer* drawer = overlay()) drawer->Draw(scene, renderer);
-    if (camera != nullptr) DrawItems(firstAbove, items_.end(), *camera, renderer);
+    if (camera != nullptr) DrawItems(items_.begin(), firstAbove, *camera, frame);
+    if (OverlayDrawer* drawer = overlay()) drawer->Draw(scene, frame);
+    if (camera != nullptr) DrawItems(firstAbove, items_.end(), *camera, frame);
 }
 
 void SceneRenderer::DrawItems(std::vector<Item>::const_iterator begin, std::vector<Item>::const_iterator end,
-                              const Camera& camera, Renderer2D& renderer) const {
+                              const Camera& camera, DrawList& frame) const {
     for (auto item = begin; item != end; ++item) {
-        if (item->sprite) DrawSprite(*item->sprite, camera, renderer);
-        if (item->particles) DrawParticles(*item->particles, camera, renderer);
+        if (item->sprite) DrawSprite(*item->sprite, camera, frame);
+        if (item->particles) DrawParticles(*item->particles, camera, frame);
     }
 }
 
@@ -74,7 +75,7 @@ void SceneRenderer::Collect(const Scene& scene) {
 }
 
 void SceneRenderer::DrawSprite(const SpriteRenderer& renderer2d, const Camera& camera,
-                               Renderer2D& renderer) const {
+                               DrawList& frame) const {
     const Sprite& sprite = *renderer2d.sprite();
     const Transform& transform = renderer2d.transform();
     const Vector2 size = renderer2d.worldSize();
@@ -90,21 +91,20 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer2d, const Camera& c
     const float ppu = camera.pixelsPerUnit();
     // Mirroring in y is a half turn plus a mirror in x.
     const float degrees = rotation.eulerZ() + (flipY ? 180.0f : 0.0f);
-    renderer.DrawSprite(sprite, ToPixels(camera, centre), {std::abs(size.x) * ppu, std::abs(size.y) * ppu},
-                        degrees, renderer2d.color(), flip != flipY);
+    frame.DrawSprite(sprite, ToPixels(camera, centre), {std::abs(size.x) * ppu, std::abs(size.y) * ppu},
+                     degrees, renderer2d.color(), flip != flipY);
 }
 
-void SceneRenderer::DrawParticles(const ParticleSystem& system, const Camera& camera,
-                                  Renderer2D& renderer) const {
+void SceneRenderer::DrawParticles(const ParticleSystem& system, const Camera& camera, DrawList& frame) const {
     const float ppu = camera.pixelsPerUnit();
     const Sprite* sprite = system.settings.sprite;
     for (const ParticleSystem::Particle& p : system.particles()) {
         const Vector2 centre = ToPixels(camera, Vector3(p.position));
         const float side = p.size * ppu;
         if (sprite != nullptr) {
-            renderer.DrawSprite(*sprite, centre, {side, side}, 0, p.color);
+            frame.DrawSprite(*sprite, centre, {side, side}, 0, p.color);
         } else {
-            renderer.FillRect({centre.x - side / 2, centre.y - side / 2, side, side}, p.color);
+            frame.FillRect({centre.x - side / 2, centre.y - side / 2, side, side}, p.color);
         }
     }
 }

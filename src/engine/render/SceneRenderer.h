@@ -9,20 +9,21 @@
 namespace engine {
 
 class Camera;
+class DrawList;
 class OverlayDrawer;
 class ParticleSystem;
-class Renderer2D;
 class Scene;
 class SpriteRenderer;
 
-// Draws one frame of a scene: the background of the main camera, every active sprite renderer and
-// particle system in world space through that camera, then the overlay on top, then whatever sorts at
-// kAboveOverlayOrder or higher (something the finger carries across the UI).
+// Records one frame of a scene at the Screen's size: the background of the main camera, every active
+// sprite renderer and particle system in world space through that camera, then the overlay on top, then
+// whatever sorts at kAboveOverlayOrder or higher (something the finger carries across the UI).
 class SceneRenderer {
 public:
     static constexpr int kAboveOverlayOrder = 20000;
 
-    void Render(Scene& scene, Renderer2D& renderer);
+    // The list is emptied first.
+    void Render(Scene& scene, DrawList& frame);
 
     // One overlay for every scene renderer (the UI); nullptr removes it. The drawer must unregister
     // itself before it goes away.
@@ -41,9 +42,9 @@ private:
 
     void Collect(const Scene& scene);
     void DrawItems(std::vector<Item>::const_iterator begin, std::vector<Item>::const_iterator end,
-                   const Camera& camera, Renderer2D& renderer) const;
-    void DrawSprite(const SpriteRenderer& sprite, const Camera& camera, Renderer2D& renderer) const;
-    void DrawParticles(const ParticleSystem& system, const Camera& camera, Renderer2D& renderer) const;
+                   const Camera& camera, DrawList& frame) const;
+    void DrawSprite(const SpriteRenderer& sprite, const Camera& camera, DrawList& frame) const;
+    void DrawParticles(const ParticleSystem& system, const Camera& camera, DrawList& frame) const;
 
     // Reused every frame so the steady state does not allocate.
     std::vector<Item> items_;

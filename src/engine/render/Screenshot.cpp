@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -10,9 +9,10 @@
 #include <stb_image_write.h>
 
 #include "engine/log/Log.h"
-#include "engine/render/Renderer2D.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SoftwareScreen.h"
 
 namespace engine {
 
@@ -33,16 +33,6 @@ private:
     int height_;
 };
 
-Image CopyPixels(const SDL_Surface& surface) {
-    Image image{surface.w, surface.h, std::vector<uint8_t>(static_cast<size_t>(surface.w) * surface.h * 4)};
-    const auto* source = static_cast<const uint8_t*>(surface.pixels);
-    const size_t rowBytes = static_cast<size_t>(surface.w) * 4;
-    for (int y = 0; y < surface.h; ++y) {
-        std::memcpy(&image.pixels[y * rowBytes], source + static_cast<size_t>(y) * surface.pitch, rowBytes);
-    }
-    return image;
-}
-
 }  // namespace
 
 std::optional<Image> Screenshot::Capture(Scene& scene, int width, int height) {
@@ -51,25 +41,16 @@ std::optional<Image> Screenshot::Capture(Scene& scene, int width, int height) {
                    std::to_string(height));
         return std::nullopt;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* sdlRenderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    std::optional<Image> image;
-    if (sdlRenderer != nullptr) {
-        ScreenSizeScope size(width, height);
-        {
-            Renderer2D renderer(sdlRenderer);
-            SceneRenderer sceneRenderer;
-            sceneRenderer.Render(scene, renderer);
-            // SDL batches drawing; the surface holds the frame only once the batch has run.
-            SDL_RenderFlush(sdlRenderer);
-        }
-        image = CopyPixels(*surface);
-        SDL_DestroyRenderer(sdlRenderer);
-    } else {
+    SoftwareScreen screen(width, height);
+    if (!screen.valid()) {
         Log::Error(std::string("Could not render a screenshot: ") + SDL_GetError());
+        return std::nullopt;
     }
-    SDL_FreeSurface(surface);
-    return image;
+    ScreenSizeScope size(width, height);
+    DrawList frame;
+    SceneRenderer().Render(scene, frame);
+    frame.DrawOn(screen.renderer());
+    return screen.Pixels();
 }
 
 bool Screenshot::RenderToPng(Scene& scene, int width, int height, const std::filesystem::path& file) {

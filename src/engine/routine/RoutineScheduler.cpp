@@ -1,9 +1,11 @@
 #include "engine/routine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/log/Assert.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 namespace {
@@ -65,6 +67,31 @@ void RoutineScheduler::ResumeEndOfFrame() {
         if (!e.stopped && !e.running && Due(e.handle.promise().wait, true)) Resume(e.id);
     }
     Compact();
+}
+
+double RoutineScheduler::SecondsUntilDue() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const Entry& e : entries_) {
+        if (!e.stopped && !e.running) soonest = std::min(soonest, SecondsUntil(e.handle.promise().wait));
+    }
+    return soonest;
+}
+
+double RoutineScheduler::SecondsUntil(const Wait& wait) {
+    switch (wait.kind) {
+        case Wait::Kind::NextFrame:
+        case Wait::Kind::EndOfFrame:
+            return 0;
+        case Wait::Kind::Seconds:
+            if (Time::timeScale() <= 0) break;
+            return std::max(0.0, (wait.until - Time::time()) / Time::timeScale());
+        case Wait::Kind::RealSeconds:
+            return std::max(0.0, wait.until - Time::realtimeSinceStartup());
+        case Wait::Kind::None:
+        case Wait::Kind::Routine:
+            break;
+    }
+    return std::numeric_limits<double>::infinity();
 }
 
 bool RoutineScheduler::IsRunning(uint64_t id) const {

@@ -31,6 +31,10 @@ public:
     // Frame phase 8: routines waiting for the end of the frame.
     void ResumeEndOfFrame();
 
+    // Real seconds until the first routine resumes from a wait: 0 when one waits for the next frame or
+    // its end, infinity when none waits for anything but another routine or time scaled to a standstill.
+    double SecondsUntilDue() const;
+
     bool IsRunning(uint64_t id) const;
     size_t count() const;
 
@@ -54,6 +58,7 @@ private:
     void MarkStopped(size_t index);
     void ReleaseWaiters(uint64_t id, bool completed);
     bool Due(const Wait& wait, bool endOfFramePass) const;
+    static double SecondsUntil(const Wait& wait);
     void Compact();
 
     std::vector<Entry> entries_;

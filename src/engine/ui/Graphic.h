@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Renderer2D;
+class DrawList;
 
 // Something a canvas draws in its object's rectangle; the base of Image and Text.
 class Graphic : public Component {
@@ -29,7 +29,7 @@ public:
     Color DrawColor(float groupAlpha) const;
     // `boxPx` is the object's rectangle in output pixels with the origin at the top left, as SDL has it;
     // `pixelsPerUnit` converts reference units of the content (font sizes) to pixels, scales included.
-    virtual void Draw(Renderer2D& renderer, const SDL_FRect& boxPx, float groupAlpha,
+    virtual void Draw(DrawList& frame, const SDL_FRect& boxPx, float groupAlpha,
                       float pixelsPerUnit) const = 0;
 
 private:

@@ -4,16 +4,16 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
-#include "engine/render/Renderer2D.h"
+#include "engine/render/DrawList.h"
 
 namespace engine::ui {
 
-void Image::Draw(Renderer2D& renderer, const SDL_FRect& boxPx, float groupAlpha, float) const {
+void Image::Draw(DrawList& frame, const SDL_FRect& boxPx, float groupAlpha, float) const {
     const Color tint = DrawColor(groupAlpha);
     const float fill = Mathf::Clamp01(fillAmount);
     if (tint.a <= 0 || fill <= 0) return;
     if (!sprite) {
-        renderer.FillRect({boxPx.x, boxPx.y, boxPx.w * fill, boxPx.h}, tint);
+        frame.FillRect({boxPx.x, boxPx.y, boxPx.w * fill, boxPx.h}, tint);
         return;
     }
     const SDL_FRect box = SpriteBox(boxPx);
@@ -24,10 +24,10 @@ void Image::Draw(Renderer2D& renderer, const SDL_FRect& boxPx, float groupAlpha,
         const int top = static_cast<int>(std::floor(box.y));
         const SDL_Rect clip{left, top, static_cast<int>(std::lround(box.x + box.w * fill)) - left,
                             static_cast<int>(std::ceil(box.y + box.h)) - top};
-        SDL_RenderSetClipRect(renderer.sdl(), &clip);
+        frame.SetClip(clip);
     }
-    renderer.DrawSprite(*sprite, {box.x + box.w * 0.5f, box.y + box.h * 0.5f}, {box.w, box.h}, 0, tint);
-    if (clipped) SDL_RenderSetClipRect(renderer.sdl(), nullptr);
+    frame.DrawSprite(*sprite, {box.x + box.w * 0.5f, box.y + box.h * 0.5f}, {box.w, box.h}, 0, tint);
+    if (clipped) frame.ClearClip();
 }
 
 SDL_FRect Image::SpriteBox(const SDL_FRect& boxPx) const {

@@ -16,8 +16,7 @@ public:
     // Share of the rectangle shown from the left edge (progress bars); clamped to [0, 1] when drawn.
     float fillAmount = 1;
 
-    void Draw(Renderer2D& renderer, const SDL_FRect& boxPx, float groupAlpha,
-              float pixelsPerUnit) const override;
+    void Draw(DrawList& frame, const SDL_FRect& boxPx, float groupAlpha, float pixelsPerUnit) const override;
 
 private:
     SDL_FRect SpriteBox(const SDL_FRect& boxPx) const;

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void Text::Draw(Renderer2D& renderer, const SDL_FRect& boxPx, float groupAlpha, float pixelsPerUnit) const {
+void Text::Draw(DrawList& frame, const SDL_FRect& boxPx, float groupAlpha, float pixelsPerUnit) const {
     const Color tint = DrawColor(groupAlpha);
     const float pixelSize = fontSize * pixelsPerUnit;
     // Below a pixel the font would still bake its smallest size; a label scaled away shows nothing.
@@ -24,10 +24,10 @@ void Text::Draw(Renderer2D& renderer, const SDL_FRect& boxPx, float groupAlpha, 
                                                       {-kDiagonal, -kDiagonal}};
         for (const auto& [dx, dy] : directions) {
             const SDL_FRect shifted{boxPx.x + dx * rim, boxPx.y + dy * rim, boxPx.w, boxPx.h};
-            renderer.DrawText(text, shifted, pixelSize, rimTint, horizontalAlign, verticalAlign, bold, wrap);
+            frame.DrawText(text, shifted, pixelSize, rimTint, horizontalAlign, verticalAlign, bold, wrap);
         }
     }
-    renderer.DrawText(text, boxPx, pixelSize, tint, horizontalAlign, verticalAlign, bold, wrap);
+    frame.DrawText(text, boxPx, pixelSize, tint, horizontalAlign, verticalAlign, bold, wrap);
 }
 
 }  // namespace engine

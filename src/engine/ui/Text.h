@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/math/Color.h"
-#include "engine/render/Renderer2D.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -26,8 +26,7 @@ public:
     float outlineWidth = 0;
     Color outlineColor{0, 0, 0, 1};
 
-    void Draw(Renderer2D& renderer, const SDL_FRect& boxPx, float groupAlpha,
-              float pixelsPerUnit) const override;
+    void Draw(DrawList& frame, const SDL_FRect& boxPx, float groupAlpha, float pixelsPerUnit) const override;
 };
 
 }  // namespace engine

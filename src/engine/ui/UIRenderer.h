@@ -14,7 +14,7 @@ public:
     UIRenderer(const UIRenderer&) = delete;
     UIRenderer& operator=(const UIRenderer&) = delete;
 
-    void Draw(Scene& scene, Renderer2D& renderer) override;
+    void Draw(Scene& scene, DrawList& frame) override;
 
 private:
     GraphicList graphics_;

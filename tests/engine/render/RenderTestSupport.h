@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 
 #include "engine/assets/Image.h"
@@ -13,6 +14,16 @@
 namespace rendertest {
 
 using Rgba = std::array<uint8_t, 4>;
+
+// A PNG file's pixels, decoded whole: the engine's images hand theirs only to a renderer.
+inline std::optional<engine::Image> DecodedPng(const std::filesystem::path& file) {
+    std::optional<engine::Image> image = engine::Image::OpenPng(file);
+    if (!image || !image->source) return std::nullopt;
+    image->pixels.resize(static_cast<size_t>(image->width) * image->height * 4);
+    if (image->source(0, image->height, image->pixels.data()) != engine::Image::Rows::Copied)
+        return std::nullopt;
+    return image;
+}
 
 inline Rgba PixelAt(const engine::Image& image, int x, int y) {
     const uint8_t* p = &image.pixels[static_cast<size_t>(y * image.width + x) * 4];

@@ -8,6 +8,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/OverlayDrawer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTestSupport.h"
@@ -212,7 +213,7 @@ TEST_F(SceneRendererTest, ParticlesAreDrawnInWorldSpace) {
 
 class FillingOverlay : public OverlayDrawer {
 public:
-    void Draw(Scene&, Renderer2D& renderer) override { renderer.FillRect({0, 0, 40, 40}, ToColor(kGreen)); }
+    void Draw(Scene&, DrawList& frame) override { frame.FillRect({0, 0, 40, 40}, ToColor(kGreen)); }
 };
 
 TEST_F(SceneRendererTest, OverlayIsDrawnOverTheWorld) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/DrawList.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/render/TextLayout.h"
@@ -90,7 +91,9 @@ TEST(TextRenderTest, AnOutlineRimsTheGlyphs) {
         label.color = Color::white();
         label.outlineColor = {1, 0, 0, 1};
         label.outlineWidth = width;
-        label.Draw(target.renderer(), {0, 0, 200, 60}, 1, 1);
+        DrawList frame;
+        label.Draw(frame, {0, 0, 200, 60}, 1, 1);
+        frame.DrawOn(target.renderer());
         int fill = 0;
         int rim = 0;
         for (int y = 0; y < 60; ++y) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/Tween.h"
 #include "support/StepPlatform.h"
 
 using namespace engine;
@@ -267,6 +269,54 @@ TEST_F(RoutineTest, EveryRoutineAwaitingOneResumesInStartOrder) {
         if (!stopIt) expected.insert(expected.begin(), "ends at " + at);
         EXPECT_EQ(log, expected);
         EXPECT_EQ(f.scene.routines().count(), 0u);
+    }
+}
+
+// Before each frame the platform hears how long nothing but an event can change the frame: until the
+// first routine is due in real time, whatever it waits for.
+TEST_F(RoutineTest, ThePlatformHearsWhenTheFirstRoutineIsDue) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    const auto waitSeconds = [](double s) -> Routine { co_await WaitForSeconds(s); };
+    const auto waitReal = [](double s) -> Routine { co_await WaitForSecondsRealtime(s); };
+    const struct {
+        const char* what;
+        float timeScale;
+        std::function<void(Host&)> start;
+        double rest;
+    } cases[] = {
+        {"no routine", 1, [](Host&) {}, kNever},
+        {"scaled seconds", 1, [&](Host& h) { h.StartRoutine(waitSeconds(2)); }, 2},
+        {"scaled seconds at half speed", 0.5f, [&](Host& h) { h.StartRoutine(waitSeconds(2)); }, 4},
+        {"scaled seconds while time stands", 0, [&](Host& h) { h.StartRoutine(waitSeconds(2)); }, kNever},
+        {"real seconds while time stands", 0, [&](Host& h) { h.StartRoutine(waitReal(1.5)); }, 1.5},
+        {"an animation's tick", 1,
+         [](Host& h) { h.StartRoutine([]() -> Routine { co_await Tween::Tick(); }()); }, kAnimationTick},
+        {"the next frame", 1, [](Host& h) { h.StartRoutine([]() -> Routine { co_await NextFrame(); }()); },
+         0},
+        {"the soonest of two", 1,
+         [&](Host& h) {
+             h.StartRoutine(waitSeconds(3));
+             h.StartRoutine(waitReal(1));
+         },
+         1},
+        {"a routine awaiting one that waits", 1,
+         [&](Host& h) {
+             h.StartRoutine([](Host& host, Routine inner) -> Routine {
+                 co_await host.StartRoutine(std::move(inner));
+             }(h, waitSeconds(2)));
+         },
+         2},
+        {"a reload", 1, [](Host& h) { h.scene().RequestReload(); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host->StopAllRoutines();
+        Time::setTimeScale(c.timeScale);
+        c.start(*host);
+        f.platform.rests.clear();
+        f.Frames(1);
+        ASSERT_EQ(f.platform.rests.size(), 1u);
+        EXPECT_DOUBLE_EQ(f.platform.rests.front(), c.rest);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/OverlayDrawer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screen.h"
@@ -15,7 +16,7 @@ namespace {
 
 class NoOverlay : public OverlayDrawer {
 public:
-    void Draw(Scene&, Renderer2D&) override {}
+    void Draw(Scene&, DrawList&) override {}
 };
 
 int FirstDrawOfSeed(std::uint32_t seed) {

@@ -32,11 +32,14 @@ export async function resumeAfterReload(phone, url) {
       setTimeout(() => location.reload(), 0);
     };
   });
+  // The reload comes with the save, some frames after the finger lifts: waiting for the page's URL would
+  // find the old page still there.
+  const reloaded = page.waitForEvent('load').catch(() => null);
   const drop = await dropPiece(phone);
   // Only a failed drop is asked why: a made one has set off the reload.
   if (!check(drop !== null, 'a move before the interrupted save', drop ? '' : await roomForThePiece(page))) return;
   const linesBefore = phone.logErrors.length + phone.faults.length;
-  await page.waitForURL(url, { waitUntil: 'load' });
+  await reloaded;
   await waitFor(page, 'first frame after the interrupted save', () => window.dicegame?.firstFrameTime() !== null);
   if (!(await menuReady(page))) return;
   const newLines = [...phone.logErrors, ...phone.faults].length - linesBefore;

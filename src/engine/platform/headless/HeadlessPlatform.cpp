@@ -13,7 +13,21 @@ void HeadlessPlatform::SetStep(double seconds) {
     if (seconds > 0) step_ = seconds;
 }
 
-void HeadlessPlatform::SetScreenSize(int width, int height) { Screen::SetSize(width, height); }
+void HeadlessPlatform::SetScreenSize(int width, int height) {
+    Screen::SetSize(width, height);
+    if (screen_) KeepScreen();
+}
+
+void HeadlessPlatform::KeepScreen() {
+    screen_ = std::make_unique<SoftwareScreen>(Screen::width(), Screen::height());
+    // The new screen shows nothing yet.
+    frames_.Invalidate();
+}
+
+std::optional<Image> HeadlessPlatform::ScreenPixels() {
+    if (!screen_ || !screen_->valid()) return std::nullopt;
+    return screen_->Pixels();
+}
 
 void HeadlessPlatform::QueueTouch(const Touch& touch) { queued_.push_back(touch); }
 
@@ -33,6 +47,7 @@ void HeadlessPlatform::Render(Scene& scene) {
         SaveScreenshot(scene, *screenshot_);
         screenshot_.reset();
     }
+    if (screen_ && screen_->valid() && frames_.Draw(scene, screen_->renderer())) ++framesDrawn_;
     // Every frame counts as drawn whole here: as on screen, spare-time work starts in the frame after the
     // first.
     if (drawnOnce_) IdleWork::Step();

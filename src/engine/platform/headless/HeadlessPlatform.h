@@ -1,10 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "engine/assets/Image.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/FrameGate.h"
+#include "engine/render/SoftwareScreen.h"
 #include "engine/state/Touch.h"
 
 namespace engine {
@@ -24,7 +28,15 @@ public:
     double step() const { return step_; }
     // Steps that are not positive are ignored.
     void SetStep(double seconds);
+    // A kept screen is made anew at the new size.
     void SetScreenSize(int width, int height);
+    // From now on the frames go onto a screen of the Screen's size kept in memory, as onto a window:
+    // each drawn only when it shows something new. For tests of what a player sees frame by frame.
+    void KeepScreen();
+    // The frames the kept screen has drawn so far.
+    int framesDrawn() const { return framesDrawn_; }
+    // What the kept screen shows; nothing without one.
+    std::optional<Image> ScreenPixels();
 
     // The touches of the next frame; a frame without queued touches has none.
     void QueueTouch(const Touch& touch);
@@ -42,6 +54,9 @@ private:
     std::vector<Touch> queued_;
     std::optional<std::filesystem::path> screenshot_;
     bool drawnOnce_ = false;
+    std::unique_ptr<SoftwareScreen> screen_;
+    FrameGate frames_;
+    int framesDrawn_ = 0;
 };
 
 }  // namespace engine

@@ -72,9 +72,25 @@ bool SdlPlatform::CreateRenderer() {
     return renderer_ != nullptr;
 }
 
+void SdlPlatform::Rest([[maybe_unused]] double seconds) {
+#ifndef __EMSCRIPTEN__
+    if (!frames_.resting() || !spareTimeIdle_) return;
+    const double rest = std::min(seconds, kLongestRest);
+    // The frame pacing waits out the rest of a frame anyway.
+    const double frame = Time::targetFrameRate() > 0 ? 1.0 / Time::targetFrameRate() : 0.0;
+    if (rest > frame) SDL_WaitEventTimeout(nullptr, static_cast<int>(rest * 1000.0));
+#endif
+}
+
+bool SdlPlatform::LosesFrame(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) return true;
+    return event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED;
+}
+
 void SdlPlatform::PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (LosesFrame(event)) frames_.Invalidate();
         switch (event.type) {
             case SDL_QUIT:
                 quitRequested_ = true;
@@ -161,14 +177,17 @@ void SdlPlatform::WaitForFrameTime(double targetSeconds) const {
 }
 
 void SdlPlatform::Render(Scene& scene) {
-    sceneRenderer_.Render(scene, *renderer2D_);
-    SDL_RenderPresent(renderer_);
-    const bool whole = renderer2D_->TakeSkippedArt() == 0;
+    if (frames_.Draw(scene, *renderer2D_)) {
+        SDL_RenderPresent(renderer_);
 #ifdef __EMSCRIPTEN__
-    WebArt::FrameDrawn(whole);
+        WebArt::FrameDrawn(frames_.whole());
 #endif
+    }
+    const bool whole = frames_.whole();
     // A frame that made a texture has had its share of extra work: the idle work waits for the next.
-    if (shownWhole_ && warmUp_.Step(*renderer2D_) == 0) IdleWork::Step();
+    const bool madeTexture = shownWhole_ && warmUp_.Step(*renderer2D_) > 0;
+    if (shownWhole_ && !madeTexture) IdleWork::Step();
+    spareTimeIdle_ = shownWhole_ && !madeTexture && !IdleWork::pending();
     if (whole && !shownWhole_) renderer2D_->FramesShown();
     shownWhole_ = shownWhole_ || whole;
 }
