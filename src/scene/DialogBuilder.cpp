@@ -88,18 +88,19 @@ void DialogBuilder::ScoreMarkPanel() {
     game_.scoreMarkUI = panel;
 }
 
+// Between the raised goal medal and "Tap to continue", with room to spare on a 9:16 screen.
 void DialogBuilder::RewardGroup(engine::Transform& panel) {
-    engine::GameObject* group = ui_.Node("scoreMarkReward", panel, {kCentre, {0, -420}, {640, 560}});
+    engine::GameObject* group = ui_.Node("scoreMarkReward", panel, {kCentre, {0, -445}, {640, 560}});
     AddGroup(*group, 0);
     engine::ui::Image* card = ui_.Card("scoreMarkRewardCard", group->transform(), {kCentre, {}, {640, 560}});
     engine::Transform& box = card->transform();
     // Made in the order the goal panel's routines count them; stacked with the reward above its button.
-    engine::ui::Image* icon = ui_.Icon("scoreMarkRewardIcon", box, {kCentre, {}, {150, 150}}, "icons/undo");
+    engine::ui::Image* icon = ui_.Icon("scoreMarkRewardIcon", box, {kCentre, {}, {120, 120}}, "icons/undo");
     engine::Button* ad = ui_.TextButton("scoreMarkAdBtn", box, {kCentre, {}, {460, 144}}, "green",
                                         "Get 2 more", 48, "icons/video");
     engine::Text* reward =
         ui_.Label("scoreMarkRewardTxt", box, {kCentre, {}, {520, 90}}, "Undo x1", 64, ui_.Colour("textDark"));
-    ui_.Stack(*card, 0, 16, {&icon->gameObject(), &reward->gameObject(), &ad->gameObject()});
+    ui_.Stack(*card, 0, 10, {&icon->gameObject(), &reward->gameObject(), &ad->gameObject()});
 }
 
 // The content (child 0) fades and slides in from below; the panel itself only dims the game.

@@ -112,8 +112,8 @@ struct Panel {
     Launch launch = Launch::Returning;
     // Preferences set before the launch.
     std::vector<std::pair<std::string, int>> preferences;
-    // Whether a game that the next drop ends is stored for resuming, and resumed.
-    bool resumeFullBoard = false;
+    // Stores a game for resuming, which is resumed; none when empty.
+    std::function<void()> storeGame;
     // The player's way to the panel, from the launch (or the resumed game).
     std::function<void(GameFixture&)> open;
     std::string card;
@@ -124,6 +124,8 @@ struct Panel {
 
 void PrintTo(const Panel& panel, std::ostream* out) { *out << panel.name; }
 
+std::string TileName(int x, int y) { return "(" + std::to_string(x) + ".0, " + std::to_string(y) + ".0)"; }
+
 // Every tile taken, no two orthogonal neighbours equal, except (3, 4) and (4, 4): a flat pair of a 3
 // and a 4 dropped there fills the board without a group.
 void StoreFullBoardGame() {
@@ -131,12 +133,22 @@ void StoreFullBoardGame() {
     for (int x = 0; x < 5; ++x) {
         for (int y = 0; y < 5; ++y) {
             const bool free = y == 4 && x >= 3;
-            tiles.push_back({"(" + std::to_string(x) + ".0, " + std::to_string(y) + ".0)",
-                             free ? 0 : (x + 2 * y) % 5 + 1});
+            tiles.push_back({TileName(x, y), free ? 0 : (x + 2 * y) % 5 + 1});
         }
     }
     SaveManager::WritePlayBoard(SaveType::ResumeBoard, tiles);
     SaveManager::WritePlayDice(SaveType::ResumeDice, {{3}, {4}});
+    SaveManager::WriteScore(SaveType::ResumeScore, 500);
+}
+
+// An empty board and a score past the goal, which the next drop's count-up announces.
+void StoreGamePastItsGoal() {
+    std::vector<TileInfo> tiles;
+    for (int x = 0; x < 5; ++x) {
+        for (int y = 0; y < 5; ++y) tiles.push_back({TileName(x, y), 0});
+    }
+    SaveManager::WritePlayBoard(SaveType::ResumeBoard, tiles);
+    SaveManager::WritePlayDice(SaveType::ResumeDice, {{1}});
     SaveManager::WriteScore(SaveType::ResumeScore, 500);
 }
 
@@ -168,7 +180,7 @@ std::vector<Panel> Panels() {
         {"EndWithContinueAndNewBest",
          Launch::Returning,
          with({{"HighScore", 10}, {"SecondChance", 0}}),
-         true,
+         StoreFullBoardGame,
          EndTheGame,
          "endGameCard",
          {},
@@ -176,7 +188,7 @@ std::vector<Panel> Panels() {
         {"EndWithoutContinue",
          Launch::Returning,
          with({{"SecondChance", 1}}),
-         true,
+         StoreFullBoardGame,
          EndTheGame,
          "endGameCard",
          {},
@@ -184,7 +196,7 @@ std::vector<Panel> Panels() {
         {"SettingsOverMenu",
          Launch::Returning,
          kReturning,
-         false,
+         nullptr,
          [](GameFixture& f) { OpenWhenUsable(f, "MenuSettingBtn"); },
          "settingCard",
          {},
@@ -192,7 +204,7 @@ std::vector<Panel> Panels() {
         {"SettingsInGame",
          Launch::Returning,
          kReturning,
-         true,
+         StoreFullBoardGame,
          [](GameFixture& f) { OpenWhenUsable(f, "SettingBtn"); },
          "settingCard",
          {},
@@ -200,7 +212,7 @@ std::vector<Panel> Panels() {
         {"DiceThemes",
          Launch::Returning,
          kReturning,
-         true,
+         StoreFullBoardGame,
          [](GameFixture& f) {
              OpenWhenUsable(f, "SettingBtn");
              OpenWhenUsable(f, "Theme");
@@ -211,7 +223,7 @@ std::vector<Panel> Panels() {
         {"BackgroundsOverMenu",
          Launch::Returning,
          kReturning,
-         false,
+         nullptr,
          [](GameFixture& f) {
              OpenWhenUsable(f, "MenuThemeBtn");
              OpenWhenUsable(f, "BackgroundTabBtn", 0.5);
@@ -222,7 +234,7 @@ std::vector<Panel> Panels() {
         {"BombNotice",
          Launch::Returning,
          with({{"BombCount", 0}}),
-         true,
+         StoreFullBoardGame,
          [](GameFixture& f) { OpenWhenUsable(f, "BombBtn"); },
          "bombNoticeCard",
          {},
@@ -230,7 +242,7 @@ std::vector<Panel> Panels() {
         {"AdCard",
          Launch::Returning,
          with({{"BombCount", 0}}),
-         true,
+         StoreFullBoardGame,
          [](GameFixture& f) {
              OpenWhenUsable(f, "BombBtn");
              OpenWhenUsable(f, "bombNoticeAdBtn", 1);
@@ -238,10 +250,21 @@ std::vector<Panel> Panels() {
          "adCardBox",
          {},
          {{"adCardCloseBtn", true}}},
+        {"GoalReward",
+         Launch::Returning,
+         with({{"ScoreMark", 100}, {"ScoreMarkCount", 0}}),
+         StoreGamePastItsGoal,
+         [](GameFixture& f) {
+             RunnerSteps::Drop(f.runner(), {0, 0});
+             f.Seconds(4);
+         },
+         "scoreMarkRewardCard",
+         {},
+         {{"scoreMarkAdBtn", true}}},
         {"HowToPlay",
          Launch::First,
          {},
-         false,
+         nullptr,
          [](GameFixture& f) { f.Seconds(2); },
          "howToPlayTutCard",
          {},
@@ -255,8 +278,8 @@ TEST_P(PanelLayoutTest, ShownPartsSitOnTheCardWithoutHolesOrOverlaps) {
     const auto& [screen, panel] = GetParam();
     GameFixture fixture({.launch = panel.launch, .width = screen.width, .height = screen.height});
     for (const auto& [key, value] : panel.preferences) fixture.preferences().SetInt(key, value);
-    if (panel.resumeFullBoard) {
-        StoreFullBoardGame();
+    if (panel.storeGame) {
+        panel.storeGame();
         fixture.Frames(1);
         OpenWhenUsable(fixture, "resumeBtn");
     }
