@@ -1,5 +1,7 @@
 #include "presentation/UIController.h"
 
+#include <utility>
+
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -65,6 +67,14 @@ void UIController::ShowTab(bool dice) {
     SelectionMode->sprite = dice ? assets.ChooseDiceThemeSprite : assets.ChooseBackgroundSprite;
     diceSelections->SetActive(dice);
     backgroundSelections->SetActive(!dice);
+    MarkThemeTabs(dice);
+}
+
+void UIController::MarkThemeTabs(bool dice) {
+    for (const auto& [tab, chosen] : {std::pair{&diceTab, dice}, std::pair{&backgroundTab, !dice}}) {
+        if (tab->face) tab->face->sprite = chosen ? tab->chosenSprite : unchosenTabSprite;
+        if (tab->caption) tab->caption->color = chosen ? chosenTabText : unchosenTabText;
+    }
 }
 
 void UIController::TriggerHowToPLayTut() { CloseTutorial(howToPlayTut); }

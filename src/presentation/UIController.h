@@ -6,9 +6,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "input/InputGate.h"
 
 namespace engine {
+class Sprite;
 class Text;
 namespace ui {
 class Image;
@@ -51,6 +53,17 @@ public:
     // The "Piece above finger" check box and its mark.
     engine::Ref<engine::ui::Image> PieceAboveFingerBtn;
     engine::Ref<engine::GameObject> pieceAboveFingerCheck;
+    // A tab of the theme panel: the chosen one shows its own look, the other one the unchosen look.
+    struct ThemeTab {
+        engine::Ref<engine::ui::Image> face;
+        engine::Ref<engine::Text> caption;
+        const engine::Sprite* chosenSprite = nullptr;
+    };
+    ThemeTab diceTab;
+    ThemeTab backgroundTab;
+    const engine::Sprite* unchosenTabSprite = nullptr;
+    engine::Color chosenTabText;
+    engine::Color unchosenTabText;
     // One frame per dice theme, in PlayerDiceTheme value order.
     std::vector<engine::Ref<engine::ui::Image>> diceThemes;
     // One frame per background, in PlayerBG value order.
@@ -65,6 +78,9 @@ public:
     // The theme panel's two tabs.
     void SetChooseDiceTheme();
     void SetChooseBackground();
+
+    // Marks the dice-theme tab as chosen when `dice`, else the background tab.
+    void MarkThemeTabs(bool dice);
 
     // Each closes its tutorial for good.
     void TriggerHowToPLayTut();

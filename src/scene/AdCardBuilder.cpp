@@ -15,6 +15,7 @@ namespace dice {
 namespace {
 
 constexpr engine::Vector2 kCentre{0.5f, 0.5f};
+constexpr engine::Vector2 kTop{0.5f, 1};
 
 template <class Call>
 std::function<void()> OnGame(Call call) {
@@ -27,17 +28,20 @@ std::function<void()> OnGame(Call call) {
 
 void AdCardBuilder::Build() {
     engine::GameObject* panel = ui_.Overlay("adCard", canvas_);
-    engine::Transform& card =
-        ui_.Card("adCardBox", panel->transform(), {kCentre, {}, {820, 900}})->transform();
-    ui_.Ribbon("adCardRibbon", "adCardTitle", card, {kCentre, {0, 400}, {900, 200}}, "Advertisement", 64);
-    ui_.Icon("adCardIcon", card, {kCentre, {0, 140}, {240, 240}}, "icons/video");
+    engine::ui::Image* cardImage = ui_.Card("adCardBox", panel->transform(), {kCentre, {}, {820, 900}});
+    engine::Transform& card = cardImage->transform();
+    const Place ribbon{kTop, {0, -50}, {900, 200}};
+    ui_.Ribbon("adCardRibbon", "adCardTitle", card, ribbon, "Advertisement", 64);
+    engine::ui::Image* icon = ui_.Icon("adCardIcon", card, {kCentre, {}, {240, 240}}, "icons/video");
     // The card says what it is for as it opens.
     engine::Text* message =
-        ui_.Label("adCardTxt", card, {kCentre, {0, -60}, {720, 120}}, "", 48, ui_.Colour("textDark"));
+        ui_.Label("adCardTxt", card, {kCentre, {}, {660, 120}}, "", 48, ui_.Colour("textDark"));
     engine::Text* countdown =
-        ui_.Label("adCardCountdown", card, {kCentre, {0, -200}, {720, 90}}, "", 56, ui_.Colour("textDark"));
+        ui_.Label("adCardCountdown", card, {kCentre, {}, {660, 90}}, "", 56, ui_.Colour("textDark"));
     engine::Button* close =
-        ui_.TextButton("adCardCloseBtn", card, {kCentre, {0, -340}, {460, 150}}, "blue", "Close", 56);
+        ui_.TextButton("adCardCloseBtn", card, {kCentre, {}, {460, 150}}, "blue", "Close", 56);
+    ui_.Stack(*cardImage, UiFactory::DepthBelowTop(ribbon), 24,
+              {&icon->gameObject(), &message->gameObject(), &countdown->gameObject(), &close->gameObject()});
     panel->SetActive(false);
 
     auto* driver = ui_.scene().CreateObject("LocalAdCard")->AddComponent<LocalAdCard>();

@@ -18,11 +18,16 @@ namespace {
 using engine::Vector2;
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kTop{0.5f, 1};
 constexpr Vector2 kBottom{0.5f, 0};
 constexpr float kOkFontSize = 60;
 const engine::Color kNewBest{1.0f, 0.62f, 0.16f, 1};
 const engine::Color kNewBestRim{0.16f, 0.09f, 0.30f, 1};
 constexpr float kMessageFontSize = 48;
+// Between the shown parts of a card, top to bottom.
+constexpr float kCardSpacing = 28;
+// Inside the end card's inner area.
+constexpr float kEndLineWidth = 690;
 // Where a notice's content slides in from (and back to when it closes).
 constexpr engine::Vector3 kNoticeHiddenOffset{0, -200, 0};
 
@@ -47,14 +52,14 @@ void DialogBuilder::Build() {
         Tutorial("howToPlayTut", "How to Play",
                  "Drag the dice onto the board.\nThree equal neighbours merge\ninto the next "
                  "level.\nTap a pair to turn it.",
-                 {{"previews/dice_classic", {-40, 210}, 300}, {"icons/hand", {120, 130}, 170}},
+                 {{"previews/dice_classic", {-40, 0}, 300}, {"icons/hand", {120, -80}, 170}},
                  &UIController::TriggerHowToPLayTut);
     game_.undoTut = controls_.undoTut =
         Tutorial("undoTut", "Undo unlocked!", "Changed your mind?\nUndo takes back\nyour last move.",
-                 {{"icons/undo", {0, 200}, 240}}, &UIController::TriggerUndoTut);
+                 {{"icons/undo", {}, 240}}, &UIController::TriggerUndoTut);
     game_.bomberTut = controls_.bombTut =
         Tutorial("bomberTut", "Bomb unlocked!", "Tap Bomb, then tap a die\nto blast it off the board.",
-                 {{"icons/bomb", {0, 200}, 240}}, &UIController::TriggerBombTut);
+                 {{"icons/bomb", {}, 240}}, &UIController::TriggerBombTut);
 }
 
 // The goal panel's routines address its parts by child index and the one name "Score"; the panel's own
@@ -83,16 +88,19 @@ void DialogBuilder::ScoreMarkPanel() {
     game_.scoreMarkUI = panel;
 }
 
+// Between the raised goal medal and "Tap to continue", with room to spare on a 9:16 screen.
 void DialogBuilder::RewardGroup(engine::Transform& panel) {
-    engine::GameObject* group = ui_.Node("scoreMarkReward", panel, {kCentre, {0, -420}, {640, 560}});
+    engine::GameObject* group = ui_.Node("scoreMarkReward", panel, {kCentre, {0, -445}, {640, 560}});
     AddGroup(*group, 0);
-    engine::Transform& card =
-        ui_.Card("scoreMarkRewardCard", group->transform(), {kCentre, {}, {640, 560}})->transform();
-    ui_.Icon("scoreMarkRewardIcon", card, {kCentre, {0, 140}, {170, 170}}, "icons/undo");
-    ui_.TextButton("scoreMarkAdBtn", card, {kCentre, {0, -160}, {460, 144}}, "green", "Get 2 more", 48,
-                   "icons/video");
-    ui_.Label("scoreMarkRewardTxt", card, {kCentre, {0, 4}, {560, 90}}, "Undo x1", 64,
-              ui_.Colour("textDark"));
+    engine::ui::Image* card = ui_.Card("scoreMarkRewardCard", group->transform(), {kCentre, {}, {640, 560}});
+    engine::Transform& box = card->transform();
+    // Made in the order the goal panel's routines count them; stacked with the reward above its button.
+    engine::ui::Image* icon = ui_.Icon("scoreMarkRewardIcon", box, {kCentre, {}, {120, 120}}, "icons/undo");
+    engine::Button* ad = ui_.TextButton("scoreMarkAdBtn", box, {kCentre, {}, {460, 144}}, "green",
+                                        "Get 2 more", 48, "icons/video");
+    engine::Text* reward =
+        ui_.Label("scoreMarkRewardTxt", box, {kCentre, {}, {520, 90}}, "Undo x1", 64, ui_.Colour("textDark"));
+    ui_.Stack(*card, 0, 10, {&icon->gameObject(), &reward->gameObject(), &ad->gameObject()});
 }
 
 // The content (child 0) fades and slides in from below; the panel itself only dims the game.
@@ -103,54 +111,65 @@ engine::GameObject* DialogBuilder::Notice(const std::string& name, const std::st
     engine::GameObject* content = ui_.Node(name + "Content", panel->transform(), {kCentre, {}, {760, 900}});
     AddGroup(*content, 0);
     content->transform().setLocalPosition(kNoticeHiddenOffset);
-    engine::Transform& box = content->transform();
-    ui_.Card(name + "Card", box, {kCentre, {}, {760, 900}});
-    ui_.Ribbon(name + "Ribbon", name + "Title", box, {kCentre, {0, 410}, {880, 196}}, title, 64);
-    ui_.Icon(name + "Icon", box, {kCentre, {0, 170}, {220, 220}}, iconId);
-    ui_.Label(name + "Txt", box, {kCentre, {0, -40}, {680, 160}}, message, kMessageFontSize,
-              ui_.Colour("textDark"));
-    engine::Button* ad = ui_.TextButton(name + "AdBtn", box, {kCentre, {0, -250}, {560, 175}}, "green",
-                                        "Get 1 free", 58, "icons/video");
-    Wire(*ad, game_, [reward](GameController& game) { game.ShowRewardedAd(reward); });
+    engine::ui::Image* card = ui_.Card(name + "Card", content->transform(), {kCentre, {}, {760, 900}});
+    engine::Transform& box = card->transform();
+    const Place ribbon{kTop, {0, -40}, {880, 196}};
+    ui_.Ribbon(name + "Ribbon", name + "Title", box, ribbon, title, 64);
     engine::Button* closeBtn =
-        ui_.IconButton(name + "CloseBtn", box, {kCentre, {330, 300}, {110, 110}}, "icons/close");
+        ui_.IconButton(name + "CloseBtn", box, UiFactory::CloseInFirstRow(760), "icons/close");
     Wire(*closeBtn, game_, [close](GameController& game) { (game.*close)(); });
+    engine::ui::Image* icon = ui_.Icon(name + "Icon", box, {kCentre, {}, {220, 220}}, iconId);
+    engine::Text* text = ui_.Label(name + "Txt", box, {kCentre, {}, {620, 160}}, message, kMessageFontSize,
+                                   ui_.Colour("textDark"));
+    engine::Button* ad = ui_.TextButton(name + "AdBtn", box, {kCentre, {}, {560, 175}}, "green", "Get 1 free",
+                                        58, "icons/video");
+    Wire(*ad, game_, [reward](GameController& game) { game.ShowRewardedAd(reward); });
+    ui_.Stack(*card, UiFactory::DepthBelowTop(ribbon), kCardSpacing,
+              {&closeBtn->gameObject(), &icon->gameObject(), &text->gameObject(), &ad->gameObject()});
     panel->SetActive(false);
     return panel;
 }
 
+// The second-chance offer and the new-best line show only when they apply; the card closes up
+// around whatever shows.
 void DialogBuilder::EndGamePanel() {
     engine::GameObject* panel = ui_.Overlay("endGameUI", canvas_);
-    engine::Transform& root = panel->transform();
-    engine::Transform& card = ui_.Card("endGameCard", root, {kCentre, {0, 30}, {860, 1200}})->transform();
-    ui_.Ribbon("endGameRibbon", "endGameTitle", card, {kCentre, {0, 540}, {920, 204}}, "Game Over", 76);
-    ui_.Label("endGameTxt", card, {kCentre, {0, 390}, {760, 90}}, "The board is full!", 54,
-              ui_.Colour("textDark"));
-    controls_.endGameScoreTxt =
-        ui_.Label("endGameScoreTxt", card, {kCentre, {0, 280}, {760, 130}}, "0", 110, ui_.Colour("textDark"));
+    engine::ui::Image* cardImage =
+        ui_.Card("endGameCard", panel->transform(), {kCentre, {0, 30}, {860, 1200}});
+    engine::Transform& card = cardImage->transform();
+    const Place ribbon{kTop, {0, -60}, {920, 204}};
+    ui_.Ribbon("endGameRibbon", "endGameTitle", card, ribbon, "Game Over", 76);
+    engine::Text* reason = ui_.Label("endGameTxt", card, {kCentre, {}, {kEndLineWidth, 80}},
+                                     "The board is full!", 54, ui_.Colour("textDark"));
+    controls_.endGameScoreTxt = ui_.Label("endGameScoreTxt", card, {kCentre, {}, {kEndLineWidth, 130}}, "0",
+                                          110, ui_.Colour("textDark"));
     engine::Text* newBest =
-        ui_.Label("endGameBestTxt", card, {kCentre, {0, 175}, {760, 70}}, "New best!", 56, kNewBest);
+        ui_.Label("endGameBestTxt", card, {kCentre, {}, {kEndLineWidth, 70}}, "New best!", 56, kNewBest);
     newBest->outlineColor = kNewBestRim;
     newBest->outlineWidth = 3;
     newBest->gameObject().SetActive(false);
     controls_.endGameBestTxt = &newBest->gameObject();
 
-    engine::Button* secondChance = ui_.TextButton("secondChanceBtn", card, {kCentre, {0, 50}, {640, 200}},
-                                                  "green", "Continue", 68, "icons/video");
-    ui_.Label("secondChanceTxt", secondChance->transform(), {kCentre, {0, -140}, {760, 60}},
+    engine::Button* secondChance = ui_.TextButton("secondChanceBtn", card, {kCentre, {}, {640, 200}}, "green",
+                                                  "Continue", 68, "icons/video");
+    ui_.Label("secondChanceTxt", secondChance->transform(), {kCentre, {0, -135}, {kEndLineWidth, 60}},
               "Watch a video to clear the middle", 40, ui_.Colour("textMuted"), false);
     Wire(*secondChance, game_, [](GameController& game) { game.ShowRewardedAd("SecondChance"); });
     game_.secondChanceBtn = &secondChance->gameObject();
 
-    engine::Button* restart = ui_.TextButton("RestartBtn", card, {kCentre, {0, -230}, {640, 176}}, "orange",
+    engine::Button* restart = ui_.TextButton("RestartBtn", card, {kCentre, {}, {640, 176}}, "orange",
                                              "Restart", 62, "icons/restart");
     Wire(*restart, game_, [](GameController& game) { game.Restart(); });
-    engine::Button* home = ui_.TextButton("HomeBtn", card, {kCentre, {-170, -420}, {320, 150}}, "blue",
-                                          "Home", 52, "icons/home");
+    engine::GameObject* exits = ui_.Node("endGameExits", card, {kCentre, {}, {660, 150}});
+    engine::Button* home = ui_.TextButton("HomeBtn", exits->transform(), {kCentre, {-170, 0}, {320, 150}},
+                                          "blue", "Home", 52, "icons/home");
     Wire(*home, game_, [](GameController& game) { game.ReturnHome(); });
-    engine::Button* giveUp =
-        ui_.TextButton("GiveUpBtn", card, {kCentre, {170, -420}, {320, 150}}, "red", "Give Up", 52);
+    engine::Button* giveUp = ui_.TextButton("GiveUpBtn", exits->transform(), {kCentre, {170, 0}, {320, 150}},
+                                            "red", "Give Up", 52);
     Wire(*giveUp, game_, [](GameController& game) { game.GiveUp(); });
+    ui_.Stack(*cardImage, UiFactory::DepthBelowTop(ribbon), kCardSpacing,
+              {&reason->gameObject(), &controls_.endGameScoreTxt->gameObject(), &newBest->gameObject(),
+               &secondChance->gameObject(), &restart->gameObject(), exits});
     panel->SetActive(false);
     game_.endGameUI = panel;
 }
@@ -160,19 +179,25 @@ engine::GameObject* DialogBuilder::Tutorial(const std::string& name, const std::
                                             std::initializer_list<Picture> pictures,
                                             void (UIController::*close)()) {
     engine::GameObject* panel = ui_.Overlay(name, canvas_);
-    engine::Transform& card =
-        ui_.Card(name + "Card", panel->transform(), {kCentre, {}, {820, 1000}})->transform();
-    ui_.Ribbon(name + "Ribbon", name + "Title", card, {kCentre, {0, 450}, {900, 200}}, title, 64);
+    engine::ui::Image* cardImage = ui_.Card(name + "Card", panel->transform(), {kCentre, {}, {820, 1000}});
+    engine::Transform& card = cardImage->transform();
+    const Place ribbon{kTop, {0, -50}, {900, 200}};
+    ui_.Ribbon(name + "Ribbon", name + "Title", card, ribbon, title, 64);
+    // The first picture sets the illustration's height; the others may reach past it.
+    engine::GameObject* illustration =
+        ui_.Node(name + "Pictures", card, {kCentre, {}, {660, pictures.begin()->size}});
     int index = 0;
     for (const Picture& picture : pictures) {
-        ui_.Icon(name + "Picture" + std::to_string(index++), card,
+        ui_.Icon(name + "Picture" + std::to_string(index++), illustration->transform(),
                  {kCentre, picture.position, {picture.size, picture.size}}, picture.spriteId);
     }
-    ui_.Label(name + "Txt", card, {kCentre, {0, -110}, {720, 300}}, message, kMessageFontSize,
-              ui_.Colour("textDark"));
-    engine::Button* ok = ui_.TextButton(name + "OkBtn", card, {kCentre, {0, -370}, {500, 156}}, "green",
-                                        "Got it!", kOkFontSize, "icons/check");
+    engine::Text* text = ui_.Label(name + "Txt", card, {kCentre, {}, {660, 250}}, message, kMessageFontSize,
+                                   ui_.Colour("textDark"));
+    engine::Button* ok = ui_.TextButton(name + "OkBtn", card, {kCentre, {}, {500, 156}}, "green", "Got it!",
+                                        kOkFontSize, "icons/check");
     Wire(*ok, controls_, [close](UIController& controls) { (controls.*close)(); });
+    ui_.Stack(*cardImage, UiFactory::DepthBelowTop(ribbon), kCardSpacing,
+              {illustration, &text->gameObject(), &ok->gameObject()});
     panel->SetActive(false);
     return panel;
 }

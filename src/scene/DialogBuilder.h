@@ -34,7 +34,7 @@ private:
                                const std::string& message, const std::string& reward,
                                void (GameController::*close)());
     void EndGamePanel();
-    // An illustration of a tutorial: a sprite placed on its card.
+    // An illustration of a tutorial: a sprite placed from the middle of the card's picture row.
     struct Picture {
         const char* spriteId;
         engine::Vector2 position;

@@ -28,7 +28,12 @@ constexpr Vector2 kCentre{0.5f, 0.5f};
 // reference units below the top at the least).
 constexpr float kTopBarHeight = 390;
 constexpr float kPowerUpSize = 180;
-constexpr float kBadgeSize = 78;
+// The round art's face, 0.85 of its box, holds the widest count label, "99+".
+constexpr float kBadgeSize = 104;
+constexpr float kBadgeFont = 36;
+// Narrow enough for the gap between the Undo and Bomb buttons and their badges on the widest screen
+// shape.
+constexpr Vector2 kBombBannerSize{420, 300};
 
 // Bright fills in a dark rim: readable over every die and tile colour of every theme.
 const Color kPraise{1.0f, 0.84f, 0.22f, 1};
@@ -44,14 +49,14 @@ const Color kStorageNoticeBacking{0.08f, 0.10f, 0.20f, 0.85f};
 }  // namespace
 
 void HudBuilder::Build() {
-    engine::Transform& bar = TopBar();
-    BombPhaseBanner(bar);
+    TopBar();
+    BombPhaseBanner();
     PowerUps();
     Praise();
     AbilityLockedNotice();
 }
 
-engine::Transform& HudBuilder::TopBar() {
+void HudBuilder::TopBar() {
     // Placed by its anchor over the board's top edge; its pivot is its bottom edge.
     engine::GameObject* topBar = ui_.Node("TopBar", canvas_, {kTop, {}, {1080, kTopBarHeight}});
     topBar->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0};
@@ -72,7 +77,6 @@ engine::Transform& HudBuilder::TopBar() {
 
     game_.ScoreTxt = ui_.Ribbon("ScoreRibbon", "ScoreTxt", bar, {kCentre, {0, -30}, {760, 170}}, "0", 92);
     ScoreSlider(bar);
-    return bar;
 }
 
 void HudBuilder::ScoreSlider(engine::Transform& bar) {
@@ -111,8 +115,8 @@ engine::Button* HudBuilder::PowerUp(const std::string& name, const std::string& 
         ui_.Image(name + "Badge", button->transform(), {kCentre, {62, 62}, {kBadgeSize, kBadgeSize}},
                   "ui/button_round", ui_.Colour("sliderFill"));
     badge->raycastTarget = false;
-    count = ui_.Label(countName, badge->transform(), {kCentre, {0, 3}, {kBadgeSize, kBadgeSize}}, "3", 44,
-                      ui_.Colour("text"));
+    count = ui_.Label(countName, badge->transform(), {kCentre, {0, 3}, {kBadgeSize, kBadgeSize}}, "3",
+                      kBadgeFont, ui_.Colour("text"));
     return button;
 }
 
@@ -128,15 +132,21 @@ void HudBuilder::Praise() {
     game_.comboScoreTxt = praise;
 }
 
-// Stands over the score while the player picks a die; it takes no press, so the board stays reachable.
-void HudBuilder::BombPhaseBanner(engine::Transform& bar) {
+// Stands over the holder, whose piece waits while the player picks a die, between the Undo and Bomb
+// buttons, which draw over it; the score and the top bar stay in view. It takes no press, so the board
+// and the Bomb button stay reachable. Dark text on the light pill reads at a glance.
+void HudBuilder::BombPhaseBanner() {
     engine::ui::Image* banner =
-        ui_.Image("bombPhaseUI", bar, {kCentre, {0, -20}, {800, 250}}, "ui/button_orange");
+        ui_.Image("bombPhaseUI", canvas_, {kCentre, {}, kBombBannerSize}, "ui/button_grey");
     banner->raycastTarget = false;
+    banner->gameObject().AddComponent<WorldAnchor>()->worldPoint = SceneLayout::kRestPosition;
     engine::Transform& panel = banner->transform();
-    ui_.Icon("bombPhaseIcon", panel, {kCentre, {-290, 12}, {150, 150}}, "icons/bomb");
-    ui_.Label("bombPhaseTxt", panel, {kCentre, {70, 12}, {520, 200}}, "Tap a die\nto blast it!", 56,
-              ui_.Colour("text"));
+    const engine::Color text = ui_.Colour("textDark");
+    // Inside the pill's face, which stands above the rim at its foot.
+    ui_.Label("bombPhaseTxt", panel, {kCentre, {0, 68}, {380, 120}}, "Tap a die\nto blast it!", 46, text);
+    engine::Text* cancel = ui_.Label("bombPhaseCancelTxt", panel, {kCentre, {0, -42}, {380, 90}},
+                                     "Tap Bomb again to cancel", 34, text, false);
+    cancel->wrap = true;
     // Collapsed, so the first bomb phase grows it like every later one.
     panel.setLocalScale({1, 0, 0});
     panel.gameObject().SetActive(false);

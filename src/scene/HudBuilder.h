@@ -31,13 +31,13 @@ public:
     void BuildStorageNotice();
 
 private:
-    engine::Transform& TopBar();
+    void TopBar();
     void ScoreSlider(engine::Transform& bar);
     void PowerUps();
     engine::Button* PowerUp(const std::string& name, const std::string& countName, engine::Vector3 point,
                             const char* iconId, engine::Ref<engine::Text>& count);
     void Praise();
-    void BombPhaseBanner(engine::Transform& bar);
+    void BombPhaseBanner();
     void AbilityLockedNotice();
 
     const UiFactory& ui_;

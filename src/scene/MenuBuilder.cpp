@@ -2,13 +2,16 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/StackLayout.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
 #include "persistence/PlayerBG.h"
@@ -24,15 +27,26 @@ namespace {
 using engine::Vector2;
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kTop{0.5f, 1};
 constexpr Vector2 kTopLeft{0, 1};
 constexpr Vector2 kTopRight{1, 1};
 // Covers the canvas at the art's own 9:16 aspect on every screen from 9:21 to 3:4.
 constexpr Vector2 kCoverSize{1440, 2560};
 constexpr float kMenuButtonFont = 66;
 constexpr float kEntryFont = 40;
-// Room for the two mute toggles, the piece setting and the three in-game buttons under the ribbon.
+// The card's height follows what it shows; this is only its first size.
 constexpr float kSettingsHeight = 1300;
-constexpr float kSettingsTop = kSettingsHeight / 2;
+constexpr float kSettingsWidth = 760;
+constexpr float kSettingsSpacing = 40;
+constexpr float kSettingsButtonSpacing = 30;
+// The theme card's top edge; its back and close controls stand beside its header, on the card's face.
+constexpr float kThemeTop = 600;
+constexpr float kThemeWidth = 900;
+constexpr float kThemeCornerX = 350;
+constexpr float kThemeControlsDrop = 85;
+// Two rows of framed entries, each with its caption under it.
+constexpr float kSelectionsHeight = 505;
+constexpr float kSelectionsTopRow = 157.5f;
 // An empty box reads as "off"; the check mark shows "on".
 const engine::Color kCheckBoxTint{0.84f, 0.86f, 0.9f, 1};
 
@@ -88,18 +102,21 @@ void MenuBuilder::MenuControls(engine::Transform& menu) {
 }
 
 // Held active: the settings controller's start-up flips the panel once, so the game starts with it closed.
+// Over the main menu the in-game buttons are hidden, and the card closes up around the toggles.
 void MenuBuilder::SettingsPanel() {
     engine::GameObject* panel = ui_.Overlay("settingUI", canvas_);
     engine::GameObject* contents =
-        ui_.Node("settingComponents", panel->transform(), {kCentre, {}, {760, kSettingsHeight}});
-    engine::Transform& box = contents->transform();
-    ui_.Card("settingCard", box, {kCentre, {}, {760, kSettingsHeight}});
-    ui_.Ribbon("settingRibbon", "settingTitle", box, {kCentre, {0, kSettingsTop - 50}, {880, 200}},
-               "Settings", 68);
-    engine::Button* close = ui_.IconButton("CloseBtn(Setting)", box,
-                                           {kCentre, {330, kSettingsTop - 170}, {110, 110}}, "icons/close");
+        ui_.Node("settingComponents", panel->transform(), {kCentre, {}, {kSettingsWidth, kSettingsHeight}});
+    engine::ui::Image* cardImage =
+        ui_.Card("settingCard", contents->transform(), {kCentre, {}, {kSettingsWidth, kSettingsHeight}});
+    engine::Transform& card = cardImage->transform();
+    const Place ribbon{kTop, {0, -50}, {880, 200}};
+    ui_.Ribbon("settingRibbon", "settingTitle", card, ribbon, "Settings", 68);
+    engine::Button* close =
+        ui_.IconButton("CloseBtn(Setting)", card, UiFactory::CloseInFirstRow(kSettingsWidth), "icons/close");
     Wire(*close, controls_, [](UIController& controls) { controls.TriggerSettingUI(); });
 
+    engine::GameObject* sounds = ui_.Node("settingSounds", card, {kCentre, {}, {600, 150}});
     const engine::Sprite* soundOn = GameAssets::instance()->onBtn;
     struct Toggle {
         const char* name;
@@ -111,28 +128,35 @@ void MenuBuilder::SettingsPanel() {
     for (const auto& [name, caption, x, image, trigger] :
          {Toggle{"SFXBtn", "Sound", -150, controls_.SFXBtn, &GameController::TriggerMuteSFX},
           Toggle{"MusicBtn", "Music", 150, controls_.MusicBtn, &GameController::TriggerMuteMusic}}) {
-        engine::ui::Image* toggle = ui_.Image(name, box, {kCentre, {x, kSettingsTop - 250}, {150, 150}}, "");
+        engine::ui::Image* toggle = ui_.Image(name, sounds->transform(), {kCentre, {x, 0}, {150, 150}}, "");
         image = toggle;
         toggle->sprite = soundOn;
         toggle->preserveAspect = true;
         Wire(*ui_.Tappable(*toggle), game_, [member = trigger](GameController& game) { (game.*member)(); });
-        ui_.Label(std::string(name) + "Label", box, {kCentre, {x, kSettingsTop - 360}, {260, 60}}, caption,
+        ui_.Label(std::string(name) + "Label", sounds->transform(), {kCentre, {x, -110}, {260, 60}}, caption,
                   44, ui_.Colour("textDark"));
     }
-    PieceAboveFingerToggle(box, kSettingsTop - 480);
+    engine::GameObject* piece = PieceAboveFingerToggle(card);
 
-    engine::GameObject* buttonsNode = ui_.Node("settingBtns", box, {kCentre, {0, -240}, {560, 600}});
+    // Its own stack: the settings controller hides each of its buttons over the main menu.
+    engine::GameObject* buttonsNode = ui_.Node("settingBtns", card, {kCentre, {}, {560, 510}});
     engine::Transform& buttons = buttonsNode->transform();
     // Back to the game: it closes the panel.
-    engine::Button* resume = ui_.TextButton("Resume", buttons, {kCentre, {0, 180}, {540, 150}}, "green",
-                                            "Resume", 60, "icons/play");
+    engine::Button* resume =
+        ui_.TextButton("Resume", buttons, {kCentre, {}, {540, 150}}, "green", "Resume", 60, "icons/play");
     Wire(*resume, controls_, [](UIController& controls) { controls.TriggerSettingUI(); });
-    engine::Button* restart = ui_.TextButton("Restart", buttons, {kCentre, {0, 0}, {540, 150}}, "orange",
+    engine::Button* restart = ui_.TextButton("Restart", buttons, {kCentre, {}, {540, 150}}, "orange",
                                              "Restart", 60, "icons/restart");
     Wire(*restart, game_, [](GameController& game) { game.Restart(); });
-    engine::Button* theme = ui_.TextButton("Theme", buttons, {kCentre, {0, -180}, {540, 150}}, "blue",
-                                           "Themes", 60, "icons/theme");
+    engine::Button* theme =
+        ui_.TextButton("Theme", buttons, {kCentre, {}, {540, 150}}, "blue", "Themes", 60, "icons/theme");
     Wire(*theme, controls_, [](UIController& controls) { controls.TriggerThemeUI(); });
+    auto* buttonStack = buttonsNode->AddComponent<engine::StackLayout>();
+    buttonStack->spacing = kSettingsButtonSpacing;
+    for (engine::Button* button : {resume, restart, theme})
+        buttonStack->items.emplace_back(&button->gameObject());
+    ui_.Stack(*cardImage, UiFactory::DepthBelowTop(ribbon), kSettingsSpacing,
+              {&close->gameObject(), sounds, piece, buttonsNode});
     controls_.settingUI = panel;
     controls_.settingComponents = contents;
     controls_.settingBtns = buttonsNode;
@@ -140,9 +164,10 @@ void MenuBuilder::SettingsPanel() {
 
 // A check box with its caption, one row of the panel. The caption belongs to the box's button, so a tap
 // on the words toggles it too.
-void MenuBuilder::PieceAboveFingerToggle(engine::Transform& box, float y) {
-    engine::ui::Image* toggle = ui_.Image("PieceAboveFingerBtn", box, {kCentre, {-250, y}, {100, 100}},
-                                          "ui/button_round", kCheckBoxTint);
+engine::GameObject* MenuBuilder::PieceAboveFingerToggle(engine::Transform& card) {
+    engine::GameObject* row = ui_.Node("PieceAboveFingerRow", card, {kCentre, {}, {600, 100}});
+    engine::ui::Image* toggle = ui_.Image("PieceAboveFingerBtn", row->transform(),
+                                          {kCentre, {-250, 0}, {100, 100}}, "ui/button_round", kCheckBoxTint);
     Wire(*ui_.Tappable(*toggle), controls_,
          [](UIController& controls) { controls.TriggerPieceAboveFinger(); });
     engine::ui::Image* check =
@@ -152,27 +177,38 @@ void MenuBuilder::PieceAboveFingerToggle(engine::Transform& box, float y) {
         ->raycastTarget = true;
     controls_.PieceAboveFingerBtn = toggle;
     controls_.pieceAboveFingerCheck = &check->gameObject();
+    return row;
 }
 
+// The card hangs from a fixed top edge, so the back and close controls beside its header stay on it.
 void MenuBuilder::ThemePanel() {
     engine::GameObject* panel = ui_.Overlay("themeUI", canvas_);
     engine::Transform& root = panel->transform();
-    engine::Transform& card = ui_.Card("themeCard", root, {kCentre, {}, {900, 1200}})->transform();
-    engine::ui::Image* header = ui_.Image("SelectionMode", card, {kCentre, {0, 530}, {600, 140}}, "");
+    engine::ui::Image* cardImage =
+        ui_.Card("themeCard", root, {kCentre, {0, kThemeTop}, {kThemeWidth, 1200}});
+    cardImage->gameObject().GetComponent<engine::RectTransform>()->pivot = {0.5f, 1};
+    engine::Transform& card = cardImage->transform();
+    const Place headerPlace{kTop, {0, -70}, {560, 140}};
+    engine::ui::Image* header = ui_.Image("SelectionMode", card, headerPlace, "");
     header->sprite = GameAssets::instance()->ChooseDiceThemeSprite;
     header->raycastTarget = false;
     controls_.SelectionMode = header;
 
+    engine::GameObject* tabs = ui_.Node("themeTabs", card, {kCentre, {}, {700, 106}});
     engine::Button* diceTab =
-        ui_.TextButton("DiceTabBtn", card, {kCentre, {-180, 400}, {340, 106}}, "blue", "Dice", 44);
+        ui_.TextButton("DiceTabBtn", tabs->transform(), {kCentre, {-176, 0}, {340, 106}}, "blue", "Dice", 44);
     Wire(*diceTab, controls_, [](UIController& controls) { controls.SetChooseDiceTheme(); });
     engine::Button* backgroundTab = ui_.TextButton(
-        "BackgroundTabBtn", card, {kCentre, {180, 400}, {340, 106}}, "orange", "Background", 42);
+        "BackgroundTabBtn", tabs->transform(), {kCentre, {176, 0}, {340, 106}}, "orange", "Background", 42);
     Wire(*backgroundTab, controls_, [](UIController& controls) { controls.SetChooseBackground(); });
+    ThemeTabLooks(*diceTab, *backgroundTab);
+
+    engine::GameObject* previews = ui_.Node("themePreviews", card, {kCentre, {}, {700, 220}});
     // The settings controller puts the chosen theme's preview in it.
-    controls_.dicePreviewHolder = ui_.Node("dicePreviewHolder", card, {kCentre, {-170, 215}, {220, 220}});
+    controls_.dicePreviewHolder =
+        ui_.Node("dicePreviewHolder", previews->transform(), {kCentre, {-170, 0}, {220, 220}});
     engine::ui::Image* backgroundPreview =
-        ui_.Image("backgroundPreview", card, {kCentre, {170, 215}, {220, 220}}, "");
+        ui_.Image("backgroundPreview", previews->transform(), {kCentre, {170, 0}, {220, 220}}, "");
     backgroundPreview->sprite = GameAssets::instance()->backgroundPreview.front();
     backgroundPreview->preserveAspect = true;
     backgroundPreview->raycastTarget = false;
@@ -181,30 +217,51 @@ void MenuBuilder::ThemePanel() {
     controls_.diceSelections = Selections(card, "diceSelections", "DiceTheme", true);
     controls_.backgroundSelections = Selections(card, "backgroundSelections", "Background", false);
     controls_.backgroundSelections->SetActive(false);
+    ui_.Stack(*cardImage, UiFactory::DepthBelowTop(headerPlace), 24,
+              {tabs, previews, controls_.diceSelections.get(), controls_.backgroundSelections.get()});
 
     // Direct children of the panel: the settings controller finds the back control by name there.
     // Back to the settings panel; closing leaves both panels (over the main menu, where the theme panel
     // opened the settings panel itself, that is the only way out).
     engine::Button* back =
-        ui_.IconButton("BackBtn(Theme)", root, {kCentre, {-390, 530}, {110, 110}}, "icons/undo");
+        ui_.IconButton("BackBtn(Theme)", root,
+                       {kCentre, {-kThemeCornerX, kThemeTop - kThemeControlsDrop}, {110, 110}}, "icons/undo");
     Wire(*back, controls_, [](UIController& controls) { controls.TriggerThemeUI(); });
     engine::Button* close =
-        ui_.IconButton("CloseBtn(Theme)", root, {kCentre, {390, 530}, {110, 110}}, "icons/close");
+        ui_.IconButton("CloseBtn(Theme)", root,
+                       {kCentre, {kThemeCornerX, kThemeTop - kThemeControlsDrop}, {110, 110}}, "icons/close");
     Wire(*close, controls_, [](UIController& controls) { controls.TriggerSettingUI(); });
     panel->SetActive(false);
     controls_.themeUI = panel;
 }
 
+// The chosen tab keeps its colour; the other turns grey with a dark caption.
+void MenuBuilder::ThemeTabLooks(engine::Button& diceTab, engine::Button& backgroundTab) {
+    for (const auto& [tab, button] :
+         {std::pair{&controls_.diceTab, &diceTab}, std::pair{&controls_.backgroundTab, &backgroundTab}}) {
+        tab->face = button->gameObject().GetComponent<engine::ui::Image>();
+        tab->caption = button->transform()
+                           .Find(button->gameObject().name() + "Label")
+                           ->gameObject()
+                           .GetComponent<engine::Text>();
+        tab->chosenSprite = tab->face->sprite;
+    }
+    controls_.unchosenTabSprite = engine::SpriteLibrary::Get("ui/button_grey");
+    controls_.chosenTabText = ui_.Colour("buttonText");
+    controls_.unchosenTabText = ui_.Colour("textDark");
+    controls_.MarkThemeTabs(true);
+}
+
 engine::GameObject* MenuBuilder::Selections(engine::Transform& card, const std::string& name,
                                             const std::string& prefix, bool dice) {
-    engine::GameObject* tab = ui_.Node(name, card, {kCentre, {0, -230}, {760, 560}});
+    engine::GameObject* tab = ui_.Node(name, card, {kCentre, {}, {700, kSelectionsHeight}});
     const GameAssets& assets = *GameAssets::instance();
     std::vector<engine::Ref<engine::ui::Image>>& frames = dice ? controls_.diceThemes : controls_.backgrounds;
     for (size_t i = 0; i < kDiceThemeCaptions.size(); ++i) {
         const std::string_view member =
             dice ? EnumMembers<PlayerDiceTheme>::names[i] : EnumMembers<PlayerBG>::names[i];
         const std::string entryName = prefix + "(" + std::string(member) + ")";
-        const Vector2 at{i % 2 == 0 ? -180.0f : 180.0f, i < 2 ? 190.0f : -70.0f};
+        const Vector2 at{i % 2 == 0 ? -180.0f : 180.0f, i < 2 ? kSelectionsTopRow : kSelectionsTopRow - 260};
         engine::ui::Image* frame = ui_.Image(entryName, tab->transform(), {kCentre, at, {190, 190}}, "");
         frame->sprite = assets.SelectionFrame;
         engine::Button* choose = ui_.Tappable(*frame);

@@ -3,6 +3,7 @@
 #include <string>
 
 namespace engine {
+class Button;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -26,8 +27,11 @@ private:
     void MainMenu();
     void MenuControls(engine::Transform& menu);
     void SettingsPanel();
-    void PieceAboveFingerToggle(engine::Transform& box, float y);
+    // Returns the row that holds it.
+    engine::GameObject* PieceAboveFingerToggle(engine::Transform& card);
     void ThemePanel();
+    // Hands the settings controller what marks the chosen tab.
+    void ThemeTabLooks(engine::Button& diceTab, engine::Button& backgroundTab);
     // One tab of the theme panel: four framed entries, a preview in each, named after the members. The
     // frames go to the settings controller's list of that tab.
     engine::GameObject* Selections(engine::Transform& card, const std::string& name,

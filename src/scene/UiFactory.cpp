@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/StackLayout.h"
 #include "engine/ui/Text.h"
 #include "presentation/SceneSettings.h"
 
@@ -27,6 +28,9 @@ constexpr float kEndPadding = 0.3f;
 constexpr float kRibbonBandLift = 0.06f;
 constexpr float kRibbonBandHeight = 0.62f;
 constexpr float kRibbonBandWidth = 0.74f;
+// Between a card's inner edge and its content.
+constexpr float kCardMargin = 36;
+constexpr float kCloseSize = 110;
 
 }  // namespace
 
@@ -117,6 +121,11 @@ engine::Button* UiFactory::Tappable(engine::ui::Image& face) const {
     return face.gameObject().AddComponent<engine::Button>();
 }
 
+Place UiFactory::CloseInFirstRow(float cardWidth) {
+    const float x = cardWidth * (0.5f - CardArt::kInnerSideShare) - kCardMargin - kCloseSize / 2;
+    return {{0.5f, 0.5f}, {x, 0}, {kCloseSize, kCloseSize}};
+}
+
 engine::GameObject* UiFactory::Overlay(std::string name, engine::Transform& parent) const {
     engine::GameObject* overlay = Fill(std::move(name), parent);
     overlay->AddComponent<engine::ui::Image>()->color = Colour("dim");
@@ -125,6 +134,16 @@ engine::GameObject* UiFactory::Overlay(std::string name, engine::Transform& pare
 
 engine::ui::Image* UiFactory::Card(std::string name, engine::Transform& parent, const Place& place) const {
     return Image(std::move(name), parent, place, "ui/panel", Colour("panel"));
+}
+
+engine::StackLayout& UiFactory::Stack(engine::ui::Image& card, float headerDepth, float spacing,
+                                      std::initializer_list<engine::GameObject*> items) const {
+    auto* stack = card.gameObject().AddComponent<engine::StackLayout>();
+    stack->top = {headerDepth, CardArt::kInnerTopShare, kCardMargin};
+    stack->bottom = {0, CardArt::kInnerBottomShare, kCardMargin};
+    stack->spacing = spacing;
+    for (engine::GameObject* item : items) stack->items.emplace_back(item);
+    return *stack;
 }
 
 engine::Text* UiFactory::Ribbon(std::string name, std::string titleName, engine::Transform& parent,

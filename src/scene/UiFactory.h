@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Scene;
+class StackLayout;
 class Text;
 class Transform;
 namespace ui {
@@ -27,6 +29,15 @@ struct Place {
     engine::Vector2 anchor{0.5f, 0.5f};
     engine::Vector2 position;
     engine::Vector2 size{100, 100};
+};
+
+// The card art ("ui/panel") stretches with the card; its lighter inner area, where a card's content
+// goes, starts and ends these shares of the card's height below its top and above its bottom, and
+// keeps this share of its width clear at each side.
+struct CardArt {
+    static constexpr float kInnerTopShare = 200.0f / 1100;
+    static constexpr float kInnerBottomShare = 100.0f / 1100;
+    static constexpr float kInnerSideShare = 70.0f / 900;
 };
 
 // Small builders for the scene's user interface: images, labels, buttons, cards and overlays in the
@@ -70,10 +81,20 @@ public:
     // Makes the image a button whose press area is at least kMinTarget across, however small it is drawn.
     engine::Button* Tappable(engine::ui::Image& face) const;
 
+    // How far below its card's top edge a header hung from it reaches.
+    static float DepthBelowTop(const Place& header) { return header.size.y / 2 - header.position.y; }
+    // A card's close control, at the right end of the first row of its stack (see Stack).
+    static Place CloseInFirstRow(float cardWidth);
+
     // A full-screen veil over the game that takes every press below the panel it belongs to.
     engine::GameObject* Overlay(std::string name, engine::Transform& parent) const;
     // The white card of dialogs.
     engine::ui::Image* Card(std::string name, engine::Transform& parent, const Place& place) const;
+    // Lays out `items` (children of the card, top first) inside the card art's inner area, below the
+    // `headerDepth` of the card's top that its ribbon covers, and fits the card's height to the shown
+    // ones. Whatever else is on the card hangs from its top edge.
+    engine::StackLayout& Stack(engine::ui::Image& card, float headerDepth, float spacing,
+                               std::initializer_list<engine::GameObject*> items) const;
     // The purple ribbon that heads dialogs; returns its title label, named `titleName`.
     engine::Text* Ribbon(std::string name, std::string titleName, engine::Transform& parent,
                          const Place& place, std::string title, float fontSize = 72) const;

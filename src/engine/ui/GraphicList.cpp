@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/StackLayout.h"
 
 namespace engine {
 namespace {
@@ -57,6 +58,8 @@ void GraphicList::CollectCanvases(const Scene& scene) {
 
 void GraphicList::Walk(GameObject& object, const RectTransform::Frame& parentFrame, float groupAlpha,
                        bool blocksRaycasts) {
+    // Before its frame is taken: a stack fits its own height to what it shows.
+    if (auto* stack = object.GetComponent<StackLayout>(); stack && stack->enabled()) stack->Arrange();
     const RectTransform::Frame frame = RectTransform::ChildFrame(object, parentFrame);
     if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
         groupAlpha *= group->alpha;

@@ -1,6 +1,11 @@
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ChargeText.h"
 #include "game/powerups/PowerUpFixture.h"
 #include "persistence/PlayerInfo.h"
 #include "powerups/DestroyableDice.h"
@@ -124,6 +129,60 @@ TEST_F(BombAbilityTest, PressingBombAgainLeavesThePhaseForFree) {
     EXPECT_EQ(Levels(), board);
     EXPECT_EQ(PlayerInfo::GetBombCount(), 2);
     EXPECT_EQ(Text("BombCountTxt"), "2");
+}
+
+// The player sees which dice the bomb can take and how to back out, and the score stays in view.
+TEST_F(BombAbilityTest, ThePickableDicePulseAndTheBannerSaysHowToLeaveBesideTheScore) {
+    Resume(Scattered());
+    std::vector<std::pair<engine::Transform*, engine::Vector3>> dice;
+    for (int x = 0; x < 5; ++x) {
+        for (int y = 0; y < 5; ++y) {
+            for (engine::Transform* die : tile(x, y).transform().children())
+                dice.emplace_back(die, die->localScale());
+        }
+    }
+    ASSERT_FALSE(dice.empty());
+    EnterPhase();
+    std::vector<float> largest(dice.size(), 0);
+    for (int frame = 0; frame < 60; ++frame) {
+        fixture_.Frames(1);
+        for (size_t i = 0; i < dice.size(); ++i)
+            largest[i] = std::max(largest[i], dice[i].first->localScale().x / dice[i].second.x);
+    }
+    for (const float swell : largest) EXPECT_GT(swell, 1.05f);
+
+    EXPECT_TRUE(Shown("bombPhaseCancelTxt"));
+    EXPECT_EQ(Text("bombPhaseCancelTxt"), "Tap Bomb again to cancel");
+    const engine::Rect banner = fixture_.Find<engine::RectTransform>("bombPhaseUI")->screenRect();
+    for (const char* part : {"HighScorePill", "ScoreRibbon", "BombBtn"}) {
+        const engine::Rect r = fixture_.Find<engine::RectTransform>(part)->screenRect();
+        EXPECT_FALSE(banner.x < r.xMax() && r.x < banner.xMax() && banner.y < r.yMax() && r.y < banner.yMax())
+            << part;
+    }
+
+    ASSERT_TRUE(fixture_.Tap("BombBtn"));
+    fixture_.Seconds(0.3);
+    for (const auto& [die, rest] : dice) EXPECT_EQ(die->localScale(), rest);
+}
+
+TEST(ChargeTextTest, CountsPastTwoDigitsReadNinetyNinePlus) {
+    const struct {
+        int cached;
+        int stored;
+        const char* text;
+    } cases[] = {{3, 3, "3"},       {99, 99, "99"},      {100, 100, "99+"},
+                 {128, 128, "99+"}, {9999, 9999, "99+"}, {5, 0, "+"}};
+    for (const auto& c : cases) EXPECT_EQ(ChargeText(c.cached, c.stored), c.text) << c.cached;
+}
+
+TEST_F(BombAbilityTest, AThreeDigitCountShowsNinetyNinePlusUntilItDropsToTwoDigits) {
+    Resume(Scattered(100));
+    EXPECT_EQ(Text("BombCountTxt"), "99+");
+    EnterPhase();
+    TouchWorld(0, 4);
+    fixture_.Seconds(0.8);
+    EXPECT_EQ(PlayerInfo::GetBombCount(), 99);
+    EXPECT_EQ(Text("BombCountTxt"), "99");
 }
 
 // Touches during the bomb phase that are over no board die: nothing is picked, the phase goes on.

@@ -58,8 +58,9 @@ protected:
             const engine::Button* owner = top ? engine::EventSystem::ButtonOf(top->gameObject()) : nullptr;
             if (!owner) continue;
             if (owner != button) {
-                // A control drawn over it hides it; another's widened press area must not take it.
-                const auto* over = owner->gameObject().GetComponent<engine::RectTransform>();
+                // A control drawn over it (its face, or a caption that belongs to it) hides it; another's
+                // widened press area must not take it.
+                const auto* over = top->gameObject().GetComponent<engine::RectTransform>();
                 EXPECT_TRUE(over->screenRect().Contains(centre))
                     << owner->gameObject().name() << " takes the centre of " << name;
                 continue;

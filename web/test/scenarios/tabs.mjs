@@ -6,6 +6,13 @@ import { boardLevels, closeHowToPlay, isShown, loadGame, menuReady, readyForMove
   waitFor } from '../support/page.mjs';
 import { dropPiece } from '../support/planner.mjs';
 
+// Run in the page: the notice is opaque and the loading indicator under it hidden, so no "Loading... 100%"
+// shows through it.
+function nothingShowsThrough() {
+  const backdrop = getComputedStyle(document.getElementById('tab-notice')).backgroundColor;
+  return getComputedStyle(document.getElementById('loading')).visibility === 'hidden' && !backdrop.startsWith('rgba');
+}
+
 // Two tabs of one browser share the saved progress, so one plays at a time. The second tab says so and
 // starts nothing until the player takes over there; the first then stops and writes nothing more, and a
 // take-back loads the newest progress: no tab's stale copy overwrites the other's, and the high score never
@@ -30,6 +37,7 @@ export async function twoTabs(browser, url) {
   const notice = await second.page.locator('#tab-notice');
   check(waiting && await notice.isVisible() && /already open in another tab/.test(await notice.textContent()),
     'a second tab says plainly that the game is open in another tab', await notice.textContent());
+  check(await second.page.evaluate(nothingShowsThrough), 'nothing of the page shows through the notice');
   check(await second.page.evaluate(() => window.dicegame.firstFrameTime() === null), 'the second tab starts no game');
   check(await first.page.evaluate(() => window.dicegame.tab()) === 'playing', 'the first tab plays on');
 
