@@ -112,7 +112,7 @@ engine::Button* HudBuilder::PowerUp(const std::string& name, const std::string& 
                   "ui/button_round", ui_.Colour("sliderFill"));
     badge->raycastTarget = false;
     count = ui_.Label(countName, badge->transform(), {kCentre, {0, 3}, {kBadgeSize, kBadgeSize}}, "3", 44,
-                      ui_.Colour("text"));
+                      ui_.Colour("badgeText"));
     return button;
 }
 
@@ -135,8 +135,11 @@ void HudBuilder::BombPhaseBanner(engine::Transform& bar) {
     banner->raycastTarget = false;
     engine::Transform& panel = banner->transform();
     ui_.Icon("bombPhaseIcon", panel, {kCentre, {-290, 12}, {150, 150}}, "icons/bomb");
-    ui_.Label("bombPhaseTxt", panel, {kCentre, {70, 12}, {520, 200}}, "Tap a die\nto blast it!", 56,
-              ui_.Colour("text"));
+    engine::Text* label = ui_.Label("bombPhaseTxt", panel, {kCentre, {70, 12}, {520, 200}},
+                                    "Tap a die\nto blast it!", 56, ui_.Colour("text"));
+    // Rimmed as the captions of the orange buttons, whose face the banner has.
+    label->outlineColor = ui_.Colour("buttonRim.orange");
+    label->outlineWidth = 3;
     // Collapsed, so the first bomb phase grows it like every later one.
     panel.setLocalScale({1, 0, 0});
     panel.gameObject().SetActive(false);
