@@ -33,23 +33,24 @@ const DiceSprite* EntryFor(Dice::diceLevel member) {
 
 }  // namespace
 
-void Dice::Start() {
+void Dice::Awake() {
+    // A die made during a frame is drawn in it but starts only in the next one: it is dressed from the
+    // moment it exists, and every later face comes with its colour (SetLevel), so no frame shows it white.
     thisDiceSprite = gameObject().GetComponent<engine::SpriteRenderer>();
-    Init();
+    SetBodyColor(FaceLevel(gameObject()).value_or(1));
 }
 
+void Dice::Start() { Init(); }
+
 void Dice::Init() {
-    if (thisDiceSprite) thisDiceSprite->setColor(getDiceColor(diceLevel::One));
+    SetBodyColor(1);
     UpdateDiceColor();
     engine::SpriteRenderer* face = FaceOf(gameObject());
     if (face && face->sprite()) gameObject().setName(face->sprite()->name);
 }
 
 void Dice::UpdateDiceColor() {
-    if (std::optional<int> faceLevel = FaceLevel(gameObject())) {
-        if (thisDiceSprite) thisDiceSprite->setColor(getDiceColor(static_cast<diceLevel>(*faceLevel - 1)));
-        SetLevel(*faceLevel);
-    }
+    if (std::optional<int> faceLevel = FaceLevel(gameObject())) SetLevel(*faceLevel);
     engine::SpriteRenderer* snow = SnowOf(gameObject());
     if (!snow) return;
     if (IsChristmas()) {
@@ -63,7 +64,12 @@ void Dice::UpdateDiceColor() {
 
 void Dice::SetLevel(int newLevel) {
     if (engine::SpriteRenderer* face = FaceOf(gameObject())) face->setSprite(FaceForLevel(newLevel));
+    SetBodyColor(newLevel);
     level = newLevel;
+}
+
+void Dice::SetBodyColor(int bodyLevel) {
+    if (thisDiceSprite) thisDiceSprite->setColor(getDiceColor(static_cast<diceLevel>(bodyLevel - 1)));
 }
 
 engine::GameObject* Dice::Make(engine::Transform& parent, std::optional<int> level) {

@@ -29,6 +29,7 @@ public:
 
     void Init();
     void UpdateDiceColor();
+    // The face and the body colour of that level (1 to 6) under the current theme.
     void SetLevel(int newLevel);
 
     // A new die from the catalogue's template, a child of `parent` at its centre, of `level` (1 to 6)
@@ -50,7 +51,11 @@ public:
     static void SetSortingOrders(engine::GameObject& die, int bodyOrder);
 
 protected:
+    void Awake() override;
     void Start() override;
+
+private:
+    void SetBodyColor(int bodyLevel);
 };
 
 // The member names are the level words that face sprites are named after.

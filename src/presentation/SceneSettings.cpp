@@ -88,11 +88,28 @@ void ReadColors(const Json& settings, std::map<std::string, engine::Color, std::
 // The shipped palette, so that a damaged file still leaves every label readable.
 std::map<std::string, engine::Color, std::less<>> SceneSettings::DefaultColors() {
     const std::pair<const char*, const char*> palette[] = {
-        {"camera", "#FFE9C4"},     {"text", "#FFFFFF"},         {"textDark", "#141A33"},
-        {"textMuted", "#6B7391"},  {"score", "#FFFFFF"},        {"highScore", "#FFE27A"},
-        {"combo", "#FFE27A"},      {"panel", "#FFFFFF"},        {"dim", "#141A33B3"},
-        {"sliderFill", "#FFBF2E"}, {"sliderBack", "#141A3340"}, {"buttonText", "#FFFFFF"},
-        {"disabled", "#9AA0B4"},   {"marker", "#FFFFFFA6"},     {"boardFrame", "#FFFFFF"},
+        {"camera", "#FFE9C4"},
+        {"text", "#FFFFFF"},
+        {"textDark", "#141A33"},
+        {"textMuted", "#5F6785"},
+        {"score", "#FFFFFF"},
+        {"highScore", "#FFE27A"},
+        {"combo", "#FFE27A"},
+        {"panel", "#FFFFFF"},
+        {"dim", "#141A33B3"},
+        {"sliderFill", "#FFBF2E"},
+        {"sliderBack", "#141A3340"},
+        {"buttonText", "#FFFFFF"},
+        {"disabled", "#9AA0B4"},
+        {"marker", "#FFFFFFA6"},
+        {"boardFrame", "#FFFFFF"},
+        {"buttonRim.green", "#1C6B28"},
+        {"buttonRim.orange", "#8A4300"},
+        {"buttonRim.blue", "#154A94"},
+        {"buttonRim.red", "#7E1520"},
+        {"textDarkRim", "#FFFFFF"},
+        {"ribbonRim", "#2C2185"},
+        {"badgeText", "#141A33"},
     };
     std::map<std::string, engine::Color, std::less<>> colors;
     for (const auto& [name, hex] : palette) colors[name] = *engine::Color::FromHex(hex);

@@ -109,7 +109,14 @@ engine::Template Templates::Bomb() {
     return [](engine::Scene& scene) {
         engine::GameObject* root = scene.CreateObject("Bomb");
         root->transform().setLocalScale(kBombStartScale);
-        AddRenderer(*root, engine::SpriteLibrary::Get("effects/bomb"), kBombOrder);
+        // The art is made at the size the continue draws it, far above its size at scale 1, so that bomb
+        // is sharp: a child shrinks it to one world unit, and the routines' scales keep their meaning.
+        const engine::Sprite* art = engine::SpriteLibrary::Get("effects/bomb");
+        const float artUnits = art->worldSize().x;
+        engine::GameObject* body = scene.CreateObject("Art", &root->transform());
+        const float shrink = artUnits > 0 ? 1 / artUnits : 1;
+        body->transform().setLocalScale({shrink, shrink, 1});
+        AddRenderer(*body, art, kBombOrder);
         engine::GameObject* spark = scene.CreateObject("Spark", &root->transform());
         spark->transform().setLocalPosition(kFuseTip);
         spark->AddComponent<engine::ParticleSystem>()->settings = FuseSparks();

@@ -73,7 +73,9 @@ void UIController::ShowTab(bool dice) {
 void UIController::MarkThemeTabs(bool dice) {
     for (const auto& [tab, chosen] : {std::pair{&diceTab, dice}, std::pair{&backgroundTab, !dice}}) {
         if (tab->face) tab->face->sprite = chosen ? tab->chosenSprite : unchosenTabSprite;
-        if (tab->caption) tab->caption->color = chosen ? chosenTabText : unchosenTabText;
+        if (!tab->caption) continue;
+        tab->caption->color = chosen ? chosenTabText : unchosenTabText;
+        tab->caption->outlineWidth = chosen ? tab->chosenRimWidth : 0;
     }
 }
 

@@ -53,11 +53,13 @@ public:
     // The "Piece above finger" check box and its mark.
     engine::Ref<engine::ui::Image> PieceAboveFingerBtn;
     engine::Ref<engine::GameObject> pieceAboveFingerCheck;
-    // A tab of the theme panel: the chosen one shows its own look, the other one the unchosen look.
+    // A tab of the theme panel: the chosen one shows its own look, the other one the unchosen look. The
+    // caption's rim belongs to the chosen face's colour; the dark caption on the grey face needs none.
     struct ThemeTab {
         engine::Ref<engine::ui::Image> face;
         engine::Ref<engine::Text> caption;
         const engine::Sprite* chosenSprite = nullptr;
+        float chosenRimWidth = 0;
     };
     ThemeTab diceTab;
     ThemeTab backgroundTab;

@@ -82,8 +82,12 @@ void DialogBuilder::ScoreMarkPanel() {
               ui_.Colour("textDark"));
 
     RewardGroup(panel->transform());
-    ui_.Label("scoreMarkTapTxt", panel->transform(), {kBottom, {0, 150}, {900, 80}}, "Tap to continue", 48,
-              ui_.Colour("textDark"));
+    engine::Text* tapToContinue =
+        ui_.Label("scoreMarkTapTxt", panel->transform(), {kBottom, {0, 150}, {900, 80}}, "Tap to continue",
+                  48, ui_.Colour("textDark"));
+    // It sits on the dimmed background, whose darker themes leave dark text too faint.
+    tapToContinue->outlineColor = ui_.Colour("textDarkRim");
+    tapToContinue->outlineWidth = 3;
     panel->SetActive(false);
     game_.scoreMarkUI = panel;
 }

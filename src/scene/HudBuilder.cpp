@@ -116,7 +116,7 @@ engine::Button* HudBuilder::PowerUp(const std::string& name, const std::string& 
                   "ui/button_round", ui_.Colour("sliderFill"));
     badge->raycastTarget = false;
     count = ui_.Label(countName, badge->transform(), {kCentre, {0, 3}, {kBadgeSize, kBadgeSize}}, "3",
-                      kBadgeFont, ui_.Colour("text"));
+                      kBadgeFont, ui_.Colour("badgeText"));
     return button;
 }
 

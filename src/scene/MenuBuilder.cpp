@@ -245,6 +245,7 @@ void MenuBuilder::ThemeTabLooks(engine::Button& diceTab, engine::Button& backgro
                            ->gameObject()
                            .GetComponent<engine::Text>();
         tab->chosenSprite = tab->face->sprite;
+        tab->chosenRimWidth = tab->caption->outlineWidth;
     }
     controls_.unchosenTabSprite = engine::SpriteLibrary::Get("ui/button_grey");
     controls_.chosenTabText = ui_.Colour("buttonText");

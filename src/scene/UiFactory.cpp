@@ -24,6 +24,8 @@ constexpr float kIconShare = 0.62f;
 constexpr float kIconInset = 0.62f;
 constexpr float kIconGap = 0.12f;
 constexpr float kEndPadding = 0.3f;
+// Reference units around each glyph of a button caption or ribbon title.
+constexpr float kCaptionRimWidth = 3;
 // The ribbon's band fills the upper part of its art.
 constexpr float kRibbonBandLift = 0.06f;
 constexpr float kRibbonBandHeight = 0.62f;
@@ -99,9 +101,14 @@ engine::Button* UiFactory::TextButton(std::string name, engine::Transform& paren
         Icon(name + "Icon", button, {{0.5f, 0.5f}, {iconX, lift}, {iconSize, iconSize}}, iconId);
         captionLeft = iconX + iconSize * 0.5f + size.y * kIconGap;
     }
-    Label(labelName, button,
-          {{0.5f, 0.5f}, {(captionLeft + captionRight) * 0.5f, lift}, {captionRight - captionLeft, size.y}},
-          std::move(caption), fontSize, Colour("buttonText"));
+    engine::Text* label = Label(
+        labelName, button,
+        {{0.5f, 0.5f}, {(captionLeft + captionRight) * 0.5f, lift}, {captionRight - captionLeft, size.y}},
+        std::move(caption), fontSize, Colour("buttonText"));
+    // White on the lighter faces (green, orange) is too faint alone: a rim in the face's own dark shade
+    // gives every caption its contrast whatever the gloss behind it.
+    label->outlineColor = Colour("buttonRim." + std::string(colour));
+    label->outlineWidth = kCaptionRimWidth;
     return Tappable(*face);
 }
 
@@ -151,9 +158,13 @@ engine::Text* UiFactory::Ribbon(std::string name, std::string titleName, engine:
     engine::ui::Image* ribbon = Image(std::move(name), parent, place, "ui/panel_header");
     ribbon->raycastTarget = false;
     const Vector2 band{place.size.x * kRibbonBandWidth, place.size.y * kRibbonBandHeight};
-    return Label(std::move(titleName), ribbon->transform(),
-                 {{0.5f, 0.5f}, {0, place.size.y * kRibbonBandLift}, band}, std::move(title), fontSize,
-                 Colour("text"));
+    engine::Text* label = Label(std::move(titleName), ribbon->transform(),
+                                {{0.5f, 0.5f}, {0, place.size.y * kRibbonBandLift}, band}, std::move(title),
+                                fontSize, Colour("text"));
+    // The band's light top leaves white too faint alone.
+    label->outlineColor = Colour("ribbonRim");
+    label->outlineWidth = kCaptionRimWidth;
+    return label;
 }
 
 }  // namespace dice

@@ -14,6 +14,9 @@ namespace engine {
 namespace {
 
 constexpr std::array<int, 6> kQuadIndices{0, 1, 2, 2, 3, 0};
+// A quad longer than this on screen is drawn as a grid of smaller ones (DrawQuad), at most this many a side.
+constexpr float kLargestCellPixels = 256;
+constexpr int kMostCells = 16;
 
 uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(channel) * 255)); }
 
@@ -206,7 +209,56 @@ void Renderer2D::AppendLine(const TextLayout::Line& line, Font& font, float pixe
 }
 
 void Renderer2D::DrawQuad(SDL_Texture* texture, const std::array<SDL_Vertex, 4>& corners) {
-    SDL_RenderGeometry(renderer_, texture, corners.data(), 4, kQuadIndices.data(), 6);
+    // SDL's software renderer maps the texture wrongly across a turned triangle that is large both on
+    // screen and in texels (a large bomb, half of it drawn from noise): such a quad is drawn as a grid of
+    // smaller ones, the same picture on every renderer. An upright quad is copied as a rectangle, which
+    // it draws well, and which a grid would leave seams in.
+    const auto span = [](const SDL_FPoint& a, const SDL_FPoint& b) {
+        return std::hypot(b.x - a.x, b.y - a.y);
+    };
+    const bool upright =
+        corners[0].position.y == corners[1].position.y && corners[0].position.x == corners[3].position.x;
+    const float extent = std::max(span(corners[0].position, corners[2].position),
+                                  span(corners[1].position, corners[3].position));
+    const int cells =
+        upright ? 1 : std::clamp(static_cast<int>(std::ceil(extent / kLargestCellPixels)), 1, kMostCells);
+    if (cells == 1) {
+        SDL_RenderGeometry(renderer_, texture, corners.data(), 4, kQuadIndices.data(), 6);
+        return;
+    }
+    const auto at = [&corners](float u, float v) {
+        const auto mix = [u, v](float tl, float tr, float br, float bl) {
+            return (tl * (1 - u) + tr * u) * (1 - v) + (bl * (1 - u) + br * u) * v;
+        };
+        SDL_Vertex vertex = corners[0];
+        vertex.position = {
+            mix(corners[0].position.x, corners[1].position.x, corners[2].position.x, corners[3].position.x),
+            mix(corners[0].position.y, corners[1].position.y, corners[2].position.y, corners[3].position.y)};
+        vertex.tex_coord = {mix(corners[0].tex_coord.x, corners[1].tex_coord.x, corners[2].tex_coord.x,
+                                corners[3].tex_coord.x),
+                            mix(corners[0].tex_coord.y, corners[1].tex_coord.y, corners[2].tex_coord.y,
+                                corners[3].tex_coord.y)};
+        return vertex;
+    };
+    gridVertices_.clear();
+    gridIndices_.clear();
+    const float step = 1.0f / static_cast<float>(cells);
+    for (int row = 0; row <= cells; ++row) {
+        for (int column = 0; column <= cells; ++column)
+            gridVertices_.push_back(at(static_cast<float>(column) * step, static_cast<float>(row) * step));
+    }
+    for (int row = 0; row < cells; ++row) {
+        for (int column = 0; column < cells; ++column) {
+            const int first = row * (cells + 1) + column;
+            for (int corner : kQuadIndices) {
+                const int offset =
+                    std::array<int, 4>{0, 1, cells + 2, cells + 1}[static_cast<size_t>(corner)];
+                gridIndices_.push_back(first + offset);
+            }
+        }
+    }
+    SDL_RenderGeometry(renderer_, texture, gridVertices_.data(), static_cast<int>(gridVertices_.size()),
+                       gridIndices_.data(), static_cast<int>(gridIndices_.size()));
 }
 
 SDL_Texture* Renderer2D::TextureFor(const Image& image) {

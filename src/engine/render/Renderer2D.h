@@ -110,6 +110,9 @@ private:
     // Reused by every text drawn, so the steady state does not allocate.
     std::vector<TextLayout::Line> lines_;
     std::vector<SDL_Vertex> textVertices_;
+    // The cells of a large quad, reused from one to the next.
+    std::vector<SDL_Vertex> gridVertices_;
+    std::vector<int> gridIndices_;
     std::vector<int> textIndices_;
     // One strip of a sourced image's rows on their way into its texture, kept for the next image.
     std::vector<uint8_t> strip_;

@@ -66,20 +66,17 @@ TEST_F(DiceTest, ThemeChangesReskinExistingDice) {
     }
 }
 
-TEST_F(DiceTest, SetLevelChangesTheFaceButLeavesTheBodyColourToTheNextReskin) {
+// Face and body change together: a die levelled before it starts is already drawn in its colour.
+TEST_F(DiceTest, SetLevelChangesTheFaceAndTheBodyColourTogether) {
     StartWithEmptyBoard();
     PlayerInfo::currentDiceTheme = PlayerDiceTheme::Oceanic;
     engine::GameObject* die = NewDie(4);
+    EXPECT_EQ(Body(*die).color(), assets().diceSprites[3].diceColor[1]);
     Frames(1);
-    const engine::Color fourColour = Body(*die).color();
-    ASSERT_EQ(fourColour, assets().diceSprites[3].diceColor[1]);
 
     die->GetComponent<Dice>()->SetLevel(1);
     EXPECT_EQ(Dice::FaceOf(*die)->sprite(), assets().diceSprites[0].diceSprite[0]);
     EXPECT_EQ(die->GetComponent<Dice>()->level, 1);
-    EXPECT_EQ(Body(*die).color(), fourColour);
-
-    die->GetComponent<Dice>()->UpdateDiceColor();
     EXPECT_EQ(Body(*die).color(), assets().diceSprites[0].diceColor[1]);
 }
 

@@ -29,9 +29,9 @@ TEST_F(GameAssetsTest, CatalogueHoldsAnEntryForEveryIndexTheGameUses) {
 
     // Columns are the dice themes Classic, Oceanic, Classic2, Christmas; rows the levels 1 to 6.
     const char* bodyColors[6][4] = {
-        {"#F2C14E", "#A0E7E5", "#FFADAD", "#E63946"}, {"#F78154", "#4CC9F0", "#FFD6A5", "#2A9D8F"},
-        {"#EF476F", "#4895EF", "#FDFFB6", "#F4A261"}, {"#9B5DE5", "#4361EE", "#CAFFBF", "#457B9D"},
-        {"#3A86FF", "#3F37C9", "#9BF6FF", "#8AB17D"}, {"#06D6A0", "#1B1F6B", "#BDB2FF", "#B5179E"},
+        {"#DDB612", "#41BCD0", "#D67686", "#BE2624"}, {"#F06544", "#00B5F9", "#D0AB73", "#3DB6A2"},
+        {"#D10B51", "#4264B9", "#E0FF90", "#E49C3E"}, {"#8D3CB5", "#316AFF", "#B2FCB6", "#095B83"},
+        {"#3892FF", "#1A0CC1", "#3BD1FC", "#99BE83"}, {"#18D78A", "#0A2476", "#6393EB", "#DF3CC2"},
     };
     ASSERT_EQ(assets->diceSprites.size(), 6u);
     for (size_t i = 0; i < 6; ++i) {
