@@ -1,3 +1,6 @@
+// The controller's whole life from launch to leaving: first run, later launches, the ways out, resume and
+// damaged snapshots. They share one fixture and its checks of the menu and the game, so they stay in one
+// file past the usual size.
 #include <string>
 #include <vector>
 
