@@ -10,7 +10,7 @@
 #include "input/InputGate.h"
 
 namespace engine {
-class Sprite;
+struct Sprite;
 class Text;
 namespace ui {
 class Image;
